@@ -1,14 +1,13 @@
 #include "Kirvo.h"
 
 #include "KirvoOptions.h"
+#include "KirvoVersion.h"
 #include "LinePrinter.h"
 #include "RunSimulation.h"
 #include "SimulationError.h"
 
 namespace kirvo::cli {
 namespace {
-
-constexpr const char* kVersion = "kirvo 1.0.0";
 
 void DryRun(Simulation& simulation, const KirvoOptions& options, std::ostream& out) {
     simulation.ReadRunParameters(options.Texts);
@@ -42,7 +41,7 @@ int RunKirvo(const std::vector<std::string>& arguments, const std::string& decim
         return 0;
     }
     if (options.Version) {
-        out << kVersion << '\n';
+        out << "kirvo " << kVersion << '\n';
         return 0;
     }
     Simulation simulation;

@@ -6,6 +6,7 @@
 
 #include "DecimalSeparator.h"
 #include "Kirvo.h"
+#include "KirvoVersion.h"
 #include "SamplingKernel.h"
 
 namespace kirvo::cli {
@@ -189,7 +190,7 @@ TEST(KirvoTest, OutputThatCannotBeWrittenIsAnError) {
 
 TEST(KirvoTest, HelpAndVersion) {
     EXPECT_NE(Kirvo({"--help"}).out.find("--initial-q"), std::string::npos);
-    EXPECT_EQ(Kirvo({"--version"}).out, "kirvo 1.0.0\n");
+    EXPECT_EQ(Kirvo({"--version"}).out, std::string("kirvo ") + kirvo::kVersion + "\n");
     EXPECT_EQ(Kirvo({"--seed=18446744073709551615", "--dry-run"}).status, 0);
 }
 

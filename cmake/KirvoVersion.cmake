@@ -1,0 +1,10 @@
+# The program's identity from one place: the project version and the name the
+# desktop knows it by. C++ code reads them from the generated KirvoVersion.h
+# (target kirvo_version); the package, the desktop entry, the metainfo and the
+# manuals take them from these variables.
+set(KIRVO_PACKAGE_NAME kirvo-simulation)
+set(KIRVO_RELEASE_DATE 2026-12-15)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/KirvoVersion.h.in ${CMAKE_BINARY_DIR}/generated/KirvoVersion.h @ONLY)
+add_library(kirvo_version INTERFACE)
+target_include_directories(kirvo_version INTERFACE ${CMAKE_BINARY_DIR}/generated)

@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <cfenv>
 
+#include "FontFiles.h"
 #include "SimulationError.h"
 
 namespace kirvo::platform {
 
 namespace {
 
-// Where Debian's fonts-wine package puts the bitmap font the windows are designed for.
-constexpr auto kWindowFontFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
 // Family name the font file registers.
 constexpr auto kWindowFontFamily = "MS Sans Serif";
 // The font's 13-pixel strike: 11-pixel characters on a 13-pixel line (8 points at 96 dpi).
@@ -115,7 +114,7 @@ void TApplication::RegisterWindowFont() {
         return;
     }
     windowFontTried = true;
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kWindowFontFile));
+    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(WindowFontFile(kWindowFontFamily)));
     windowFontFound = id != -1 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(kWindowFontFamily));
 }
 

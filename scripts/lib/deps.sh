@@ -1,37 +1,55 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # the package lists are read by the scripts that source this file
 # Installs the Debian packages named as arguments when any of them is missing.
-# Sourced by scripts/build, scripts/test and scripts/run.
+# Sourced by scripts/build, scripts/test, scripts/run and scripts/package.
 
+# The named packages that are not installed, space-separated (one dpkg-query for all).
 kirvo_missing_packages() {
-    local pkg missing=()
+    local installed pkg missing=()
+    installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
+                  awk '/ install ok installed$/ {printf "%s ", $1}') "
     for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$pkg")
-        fi
+        [[ $installed == *" $pkg "* ]] || missing+=("$pkg")
     done
     echo "${missing[@]}"
 }
 
-kirvo_need() {
-    local missing
-    missing=$(kirvo_missing_packages "$@")
-    [ -z "$missing" ] && return 0
-    echo "Installing: $missing"
-    local sudo=""
-    if [ "$(id -u)" -ne 0 ]; then
-        if command -v sudo >/dev/null; then sudo="sudo"; else
-            echo "Missing packages ($missing) and no root rights to install them" >&2
-            return 1
-        fi
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -qq || return 1
-    # shellcheck disable=SC2086
-    $sudo apt-get install -y -qq --no-install-recommends $missing || return 1
+# The line an administrator runs to install the missing packages, on stderr.
+kirvo_ask_administrator() {
+    echo "Missing Debian packages: $1" >&2
+    echo "Ask an administrator to install them:" >&2
+    echo "    apt-get update && apt-get install -y --no-install-recommends $1" >&2
 }
 
-# What building needs.
-KIRVO_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-                      googletest libbenchmark-dev libfontconfig-dev fonts-wine fonts-liberation)
+# Installs the missing ones among the named packages, as root or through sudo;
+# without either it prints the line for an administrator and fails.
+kirvo_need() {
+    local missing sudo=""
+    missing=$(kirvo_missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            kirvo_ask_administrator "$missing"
+            return 1
+        fi
+        sudo="sudo"
+    fi
+    echo "Installing: $missing"
+    export DEBIAN_FRONTEND=noninteractive
+    # shellcheck disable=SC2086
+    if ! { $sudo apt-get update -qq && $sudo apt-get install -y -qq --no-install-recommends $missing; }; then
+        kirvo_ask_administrator "$missing"
+        return 1
+    fi
+}
+
+# What building the program and kirvo needs.
+KIRVO_BUILD_PACKAGES=(cmake make ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev
+                      fonts-wine fonts-liberation)
+# What building the tests and the benchmarks needs on top.
+KIRVO_DEV_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev)
 # What the tests need on top: a real X server, a real printer, the tools that read their results.
 KIRVO_TEST_PACKAGES=(xvfb xdotool x11-utils x11-apps imagemagick cups cups-client cups-bsd
                      printer-driver-cups-pdf poppler-utils locales)
+# What building and checking the Debian package needs.
+KIRVO_PACKAGE_PACKAGES=(dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db groff-base)

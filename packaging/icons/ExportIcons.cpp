@@ -1,0 +1,48 @@
+// Writes the program's icon as PNG files for the desktop's icon theme, from
+// the same picture the windows carry, so there is one source of the icon.
+// Usage: kirvo_export_icons OUTPUT_FOLDER   writes OUTPUT_FOLDER/<side>.png
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include <cstdio>
+
+#include "TApplication.h"
+
+namespace {
+
+constexpr int kSourceSide = 32;                         // the side of the picture the windows carry
+constexpr int kSides[] = {16, 32, 48, 64, 128, 256};   // the hicolor sizes the desktops ask for
+
+// The picture at side: whole multiples keep its pixels sharp; other sides are
+// reduced smoothly from the next whole multiple above them.
+QImage Scaled(const QImage& source, int side) {
+    const int factor = (side + kSourceSide - 1) / kSourceSide;
+    const QImage sharp = source.scaled(kSourceSide * factor, kSourceSide * factor, Qt::IgnoreAspectRatio,
+                                       Qt::FastTransformation);
+    return sharp.width() == side ? sharp
+                                 : sharp.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: kirvo_export_icons OUTPUT_FOLDER\n", stderr);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("."))) return 1;
+    const QImage source = kirvo::platform::TApplication::ProgramIcon().pixmap(kSourceSide, kSourceSide).toImage();
+    for (const int side : kSides) {
+        const QString file = folder.filePath(QString::number(side) + QStringLiteral(".png"));
+        if (!Scaled(source, side).convertToFormat(QImage::Format_ARGB32).save(file)) {
+            std::fprintf(stderr, "kirvo_export_icons: cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    return 0;
+}

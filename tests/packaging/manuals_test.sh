@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The manuals against the program: kirvo(1) lists exactly the options of
+# kirvo --help with their argument names, names no option kirvo does not know,
+# carries kirvo's version, and both pages format without a groff warning.
+# Usage: manuals_test.sh KIRVO PAGE_FOLDER
+set -euo pipefail
+kirvo=$1
+pages=$2
+failed=0
+fail() { echo "FAILED: $*" >&2; failed=1; }
+
+for page in "$pages/kirvo.1" "$pages/kirvo-simulation.1"; do
+    warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
+done
+
+rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$pages/kirvo.1" 2>/dev/null | col -b)
+# "--name ARG" of every option, from --help and from the manual's OPTIONS section.
+help_tags=$("$kirvo" --help | sed -n -E 's/^  +(--[^ ]+( [A-Z_]+)?)( .*)?$/\1/p' | sort)
+page_tags=$(echo "$rendered" | sed -n '/^OPTIONS$/,/^[A-Z]/p' |
+            sed -n -E 's/^       (--[^ ]+( [A-Z_]+)?)( .*)?$/\1/p' | sort)
+[ -n "$help_tags" ] || fail "kirvo --help lists no options"
+if [ "$help_tags" != "$page_tags" ]; then
+    fail "kirvo(1) and kirvo --help differ in their options (< --help, > manual):
+$(diff <(echo "$help_tags") <(echo "$page_tags") | grep '^[<>]')"
+fi
+
+# Every option the manual names anywhere (the examples too) is one kirvo knows.
+help_names=$(echo "$help_tags" | cut -d' ' -f1)
+for name in $(echo "$rendered" | grep -o -E -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qx -- "$name" <<<"$help_names" || fail "kirvo(1) names $name, which kirvo --help does not list"
+done
+
+version=$("$kirvo" --version | cut -d' ' -f2)
+grep -q "^\.TH KIRVO 1 \"[0-9-]*\" \"Kirvo Simulation $version\"" "$pages/kirvo.1" || fail "kirvo(1) is not of version $version"
+grep -q "^\.TH KIRVO-SIMULATION 1 \"[0-9-]*\" \"Kirvo Simulation $version\"" "$pages/kirvo-simulation.1" ||
+    fail "kirvo-simulation(1) is not of version $version"
+
+exit "$failed"

@@ -49,10 +49,10 @@ function(kirvo_manual name)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
 kirvo_manual(kirvo kirvo)
-# The program takes no options of its own: its page has no --help to follow.
-kirvo_manual(kirvo-simulation)
 
 if(KIRVO_WINDOWS)
+  # The program takes no options of its own: its page has no --help to follow.
+  kirvo_manual(kirvo-simulation)
   set(KIRVO_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/${KIRVO_PACKAGE_NAME})
   install(TARGETS Project2 RUNTIME DESTINATION ${KIRVO_PROGRAM_DIR})
   file(RELATIVE_PATH launcher_target /${CMAKE_INSTALL_BINDIR} /${KIRVO_PROGRAM_DIR}/Project2)

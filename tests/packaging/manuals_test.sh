@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manuals against the program: kirvo(1) lists exactly the options of
-# kirvo --help with their argument names, names no option kirvo does not know,
-# carries kirvo's version, and both pages format without a groff warning.
+# kirvo --help with their argument names and names no option kirvo does not
+# know; every page carries kirvo's version and formats without a groff warning.
 # Usage: manuals_test.sh KIRVO PAGE_FOLDER
 set -euo pipefail
 kirvo=$1
@@ -9,7 +9,7 @@ pages=$2
 failed=0
 fail() { echo "FAILED: $*" >&2; failed=1; }
 
-for page in "$pages/kirvo.1" "$pages/kirvo-simulation.1"; do
+for page in "$pages"/*.1; do
     warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
     [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
 done
@@ -32,8 +32,8 @@ for name in $(echo "$rendered" | grep -o -E -- '--[a-z][a-z-]*' | sort -u); do
 done
 
 version=$("$kirvo" --version | cut -d' ' -f2)
-grep -q "^\.TH KIRVO 1 \"[0-9-]*\" \"Kirvo Simulation $version\"" "$pages/kirvo.1" || fail "kirvo(1) is not of version $version"
-grep -q "^\.TH KIRVO-SIMULATION 1 \"[0-9-]*\" \"Kirvo Simulation $version\"" "$pages/kirvo-simulation.1" ||
-    fail "kirvo-simulation(1) is not of version $version"
+for page in "$pages"/*.1; do
+    grep -q "^\.TH [A-Z-]* 1 \"[0-9-]*\" \"Kirvo Simulation $version\"" "$page" || fail "$page is not of version $version"
+done
 
 exit "$failed"

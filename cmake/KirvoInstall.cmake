@@ -68,12 +68,13 @@ if(KIRVO_WINDOWS)
   # The icon theme's PNGs, drawn by the program's own icon code.
   add_executable(kirvo_export_icons ${KIRVO_PACKAGING_DIR}/icons/ExportIcons.cpp)
   target_link_libraries(kirvo_export_icons PRIVATE kirvo_platform)
+  # The hicolor sizes the desktops ask for.
   set(icon_sides 16 32 48 64 128 256)
   list(TRANSFORM icon_sides APPEND .png OUTPUT_VARIABLE icon_files)
   list(TRANSFORM icon_files PREPEND ${KIRVO_GENERATED_DIR}/icons/)
   # Qt's and fontconfig's caches would count as leaks in a sanitizer build.
   add_custom_command(OUTPUT ${icon_files}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:kirvo_export_icons> ${KIRVO_GENERATED_DIR}/icons
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:kirvo_export_icons> ${KIRVO_GENERATED_DIR}/icons ${icon_sides}
     DEPENDS kirvo_export_icons
     COMMENT "Drawing the icon theme's pictures")
   add_custom_target(kirvo_icons ALL DEPENDS ${icon_files})

@@ -1,6 +1,6 @@
 // Writes the program's icon as PNG files for the desktop's icon theme, from
 // the same picture the windows carry, so there is one source of the icon.
-// Usage: kirvo_export_icons OUTPUT_FOLDER   writes OUTPUT_FOLDER/<side>.png
+// Usage: kirvo_export_icons OUTPUT_FOLDER SIDE...   writes OUTPUT_FOLDER/<side>.png
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,8 +12,7 @@
 
 namespace {
 
-constexpr int kSourceSide = 32;                         // the side of the picture the windows carry
-constexpr int kSides[] = {16, 32, 48, 64, 128, 256};   // the hicolor sizes the desktops ask for
+constexpr int kSourceSide = 32;  // the side of the picture the windows carry
 
 // The picture at side: whole multiples keep its pixels sharp; other sides are
 // reduced smoothly from the next whole multiple above them.
@@ -28,8 +27,8 @@ QImage Scaled(const QImage& source, int side) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: kirvo_export_icons OUTPUT_FOLDER\n", stderr);
+    if (argc < 3) {
+        std::fputs("usage: kirvo_export_icons OUTPUT_FOLDER SIDE...\n", stderr);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -37,7 +36,12 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!folder.mkpath(QStringLiteral("."))) return 1;
     const QImage source = kirvo::platform::TApplication::ProgramIcon().pixmap(kSourceSide, kSourceSide).toImage();
-    for (const int side : kSides) {
+    for (int i = 2; i < argc; ++i) {
+        const int side = QString::fromLatin1(argv[i]).toInt();
+        if (side < 1) {
+            std::fprintf(stderr, "kirvo_export_icons: '%s' is not a side in pixels\n", argv[i]);
+            return 2;
+        }
         const QString file = folder.filePath(QString::number(side) + QStringLiteral(".png"));
         if (!Scaled(source, side).convertToFormat(QImage::Format_ARGB32).save(file)) {
             std::fprintf(stderr, "kirvo_export_icons: cannot write %s\n", qPrintable(file));

@@ -10,8 +10,6 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=services.sh
 . "$root/scripts/lib/services.sh"
 
-package=kirvo-simulation
-app_id=io.github.kirvo_simulation.kirvo
 user=kirvo-check
 failures=0
 
@@ -22,7 +20,10 @@ as_user() { kirvo_as_root runuser -u "$user" -- env HOME="/tmp/$user" XDG_RUNTIM
 file_list() { find /usr /etc /opt -xdev 2>/dev/null | grep -v -e '^/etc/ld\.so\.cache$' | sort; }
 
 deb=$("$root/scripts/package" | tail -n 1)
+package=$(dpkg-deb -f "$deb" Package)
 version=$(dpkg-deb -f "$deb" Version)
+# The desktop entry's name is the one the icons and the metainfo carry too.
+app_id=$(dpkg-deb -c "$deb" | sed -n -E 's|.*/usr/share/applications/(.*)\.desktop$|\1|p')
 echo "Package: $deb ($(stat -c %s "$deb") bytes)"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 
@@ -40,8 +41,9 @@ file_list >"$before"
 kirvo_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 
 echo "-- installed files"
-[ "$(readlink -f /usr/bin/kirvo-simulation)" = /usr/libexec/$package/Project2 ] || fail "launcher kirvo-simulation"
-[ -x /usr/libexec/$package/Project2 ] || fail "program file Project2"
+# The launcher is named after the package and leads to the program file Project2.
+[ "$(readlink -f "/usr/bin/$package")" = "/usr/libexec/$package/Project2" ] || fail "launcher $package"
+[ -x "/usr/libexec/$package/Project2" ] || fail "program file Project2"
 command -v kirvo >/dev/null || fail "kirvo is not on PATH"
 desktop=/usr/share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop entry does not validate"
@@ -53,16 +55,16 @@ for side in 16 32 48 64 128 256; do
     icon=/usr/share/icons/hicolor/${side}x$side/apps/$app_id.png
     file -b "$icon" | grep -q "PNG image data, $side x $side," || fail "icon $icon"
 done
-file -b /usr/share/icons/hicolor/scalable/apps/$app_id.svg | grep -q SVG || fail "scalable icon"
+file -b "/usr/share/icons/hicolor/scalable/apps/$app_id.svg" | grep -q SVG || fail "scalable icon"
 metainfo=/usr/share/metainfo/$app_id.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "metainfo does not validate"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo's release is not $version"
-for page in kirvo kirvo-simulation; do
+for page in kirvo "$package"; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "manual $page(1): $warnings"
     man -w "$page" >/dev/null || fail "man does not find $page(1)"
 done
-grep -q '^License: MIT$' /usr/share/doc/$package/copyright || fail "copyright file does not say MIT"
+grep -q '^License: MIT$' "/usr/share/doc/$package/copyright" || fail "copyright file does not say MIT"
 
 echo "-- started by a normal user"
 id "$user" >/dev/null 2>&1 || kirvo_as_root useradd --system --no-create-home "$user"
@@ -71,10 +73,10 @@ kirvo_as_root install -d -o "$user" -m 700 "/tmp/$user"
 as_user kirvo --seed 1 --generations 5 >/dev/null || fail "the installed kirvo does not run"
 # The window stays up until it is closed: still running after 3 s is a start.
 status=0
-as_user env QT_QPA_PLATFORM=offscreen timeout 3 kirvo-simulation || status=$?
-[ "$status" -eq 124 ] || fail "the installed kirvo-simulation ended with status $status instead of showing its window"
+as_user env QT_QPA_PLATFORM=offscreen timeout 3 "$package" || status=$?
+[ "$status" -eq 124 ] || fail "the installed $package ended with status $status instead of showing its window"
 if [ -n "${KIRVO_TEST_DISPLAY:-}" ]; then
-    kirvo_as_root "$root/scripts/lib/window-class-check.sh" "$KIRVO_TEST_DISPLAY" "$user" || fail "window class and captions on $KIRVO_TEST_DISPLAY"
+    kirvo_as_root "$root/scripts/lib/window-class-check.sh" "$KIRVO_TEST_DISPLAY" "$user" "$desktop" || fail "window class and captions on $KIRVO_TEST_DISPLAY"
 fi
 
 echo "-- remove"

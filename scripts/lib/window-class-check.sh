@@ -3,14 +3,15 @@
 # its launcher: the window's class matches the desktop entry's StartupWMClass
 # (so the taskbar does not show "Project2"), the window has its designed
 # caption, and an error box still has the caption "Project2". Ends the program.
-# Usage: window-class-check.sh DISPLAY USER
+# Usage: window-class-check.sh DISPLAY USER DESKTOP_ENTRY
 set -euo pipefail
 export DISPLAY=$1
 user=$2
-desktop=/usr/share/applications/io.github.kirvo_simulation.kirvo.desktop
+desktop=$3
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+launcher=$(sed -n 's/^Exec=//p' "$desktop")
 
-runuser -u "$user" -- env HOME="/tmp/$user" XDG_RUNTIME_DIR="/tmp/$user" DISPLAY="$DISPLAY" kirvo-simulation \
+runuser -u "$user" -- env HOME="/tmp/$user" XDG_RUNTIME_DIR="/tmp/$user" DISPLAY="$DISPLAY" "$launcher" \
     >/dev/null 2>&1 &
 program=$!
 trap 'kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true' EXIT

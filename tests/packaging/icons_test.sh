@@ -14,8 +14,10 @@ fail() { echo "FAILED: $*" >&2; failed=1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for side in 16 32 48 64 128 256; do
-    size=$(identify -format '%wx%h' "$pngs/$side.png")
+[ -f "$pngs/256.png" ] || fail "no 256-pixel picture"
+for png in "$pngs"/*.png; do
+    side=$(basename "$png" .png)
+    size=$(identify -format '%wx%h' "$png")
     [ "$size" = "${side}x$side" ] || fail "$side.png is $size"
 done
 

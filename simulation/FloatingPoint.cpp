@@ -16,15 +16,24 @@ inline void FloatBarrier(T& value) {
 
 }  // namespace
 
-void ClearFloatingPointErrors() { std::feclearexcept(FE_ALL_EXCEPT); }
+void ClearFloatingPointErrors() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    SoftExtended::ClearFlags();
+}
 
 void RaiseFloatingPointErrors() {
-    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    // The hardware's flags and the software type's mean the same conditions.
+    const int hardware = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    const std::uint8_t software = SoftExtended::RaisedFlags();
     // No sticky state may survive the report: the next command computes afresh.
     ClearFloatingPointErrors();
-    if (raised & FE_INVALID) throw SimulationError(kInvalidOperationMessage);
-    if (raised & FE_DIVBYZERO) throw SimulationError(kDivisionByZeroMessage);
-    if (raised & FE_OVERFLOW) throw SimulationError(kOverflowMessage);
+    if ((hardware & FE_INVALID) || (software & SoftExtended::kInvalid)) {
+        throw SimulationError(kInvalidOperationMessage);
+    }
+    if ((hardware & FE_DIVBYZERO) || (software & SoftExtended::kDivisionByZero)) {
+        throw SimulationError(kDivisionByZeroMessage);
+    }
+    if ((hardware & FE_OVERFLOW) || (software & SoftExtended::kOverflow)) throw SimulationError(kOverflowMessage);
 }
 
 Extended CheckedDivide(Extended numerator, Extended denominator) {

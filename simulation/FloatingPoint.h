@@ -11,11 +11,12 @@ inline constexpr const char* kDivisionByZeroMessage = "Floating point division b
 inline constexpr const char* kInvalidOperationMessage = "Invalid floating point operation";
 inline constexpr const char* kOverflowMessage = "Floating point overflow";
 
-// Clears every floating-point exception flag (x87 and SSE).
+// Clears every floating-point exception flag: the processor's and SoftExtended's.
 void ClearFloatingPointErrors();
 
 // Throws the SimulationError of the first raised flag among invalid operation,
-// division by zero and overflow; always leaves every flag cleared.
+// division by zero and overflow (processor or SoftExtended); always leaves
+// every flag cleared.
 void RaiseFloatingPointErrors();
 
 // numerator / denominator in extended precision; throws on 0/0 or x/0.

@@ -1,7 +1,5 @@
 #include "NumberTexts.h"
 
-#include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "SimulationError.h"
@@ -19,16 +17,11 @@ struct DecimalDigits {
 };
 
 // 18 significant digits, correctly rounded, then rounded half up to 15.
-DecimalDigits ToDecimalDigits(Extended magnitude) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", kExactDigits - 1, magnitude);
+DecimalDigits ToDecimalDigits(SoftExtended value) {
+    const SoftExtended::Decimal exact = value.ToDecimal(kExactDigits);
     DecimalDigits result;
-    const char* p = buffer;
-    // The printed separator follows the C locale of the moment: skip whatever it is.
-    for (; *p != 'e' && *p != '\0'; ++p) {
-        if (*p >= '0' && *p <= '9') result.Digits.push_back(*p);
-    }
-    result.Exponent = std::atoi(p + 1) + 1;
+    result.Digits = std::to_string(exact.Digits);
+    result.Exponent = exact.Exponent;
     const bool roundUp = result.Digits[kSignificantDigits] >= '5';
     result.Digits.resize(kSignificantDigits);
     if (roundUp) {
@@ -118,20 +111,34 @@ std::optional<std::int32_t> ParseDecimal(const std::string& text, std::size_t i)
     return static_cast<std::int32_t>(value);
 }
 
-// 10^exponent in extended precision by repeated squaring (exact up to 10^27).
+// 10^exponent (0..SoftExtended::kLargestPowerOfTen) rounded once to extended.
 Extended PowerOfTen(long exponent) {
-    Extended result = 1.0L;
-    Extended base = 10.0L;
-    for (; exponent > 0; exponent >>= 1) {
-        if (exponent & 1) result *= base;
-        base *= base;
+    return FromSoftExtended(SoftExtended::PowerOfTen(static_cast<int>(exponent)));
+}
+
+bool IsInfinite(Extended value) { return ToSoftExtended(value).IsInfinity(); }
+
+// mantissa x 10^scale: one multiplication by the power for a positive scale,
+// one division for a negative one. Powers beyond the format's range only
+// arise with negative scales of long texts; they are divided out in steps.
+Extended Scaled(Extended mantissa, long scale) {
+    constexpr long kLargest = SoftExtended::kLargestPowerOfTen;
+    if (mantissa == 0 || scale == 0) return mantissa;
+    if (scale > kLargest) {
+        // A whole mantissa of at least 1 times 10^4933 or more: beyond the range.
+        return FromSoftExtended(SoftExtended::FromBits(SoftExtended::kSpecialExponent, SoftExtended::kIntegerBit));
     }
-    return result;
+    if (scale > 0) return mantissa * PowerOfTen(scale);
+    for (; scale < -kLargest; scale += kLargest) {
+        mantissa /= PowerOfTen(kLargest);
+        if (mantissa == 0) return mantissa;
+    }
+    return mantissa / PowerOfTen(-scale);
 }
 
 // The parts of a real text, as the scanner found them.
 struct RealParts {
-    Extended Mantissa = 0.0L;  // the digits as one integer, accumulated in extended
+    Extended Mantissa{};       // the digits as one integer, accumulated in extended
     long Scale = 0;            // power of ten that exponent and decimal places give
     bool Negative = false;
 };
@@ -160,7 +167,7 @@ std::optional<RealParts> ScanReal(const std::string& text, const std::string& se
     long decimals = 0;
     while (i < text.size()) {
         if (IsDigit(text[i])) {
-            parts.Mantissa = parts.Mantissa * 10.0L + static_cast<Extended>(text[i] - '0');
+            parts.Mantissa = parts.Mantissa * Extended(10) + Extended(text[i] - '0');
             if (seenSeparator) ++decimals;
             seenAny = true;
             ++i;
@@ -184,13 +191,14 @@ std::optional<RealParts> ScanReal(const std::string& text, const std::string& se
 std::string IntToText(long long value) { return std::to_string(value); }
 
 std::string RealToText(Extended value, const std::string& separator) {
-    if (value == 0.0L) return "0";
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    const DecimalDigits digits = ToDecimalDigits(std::fabs(value));
+    const SoftExtended bits = ToSoftExtended(value);
+    if (bits.IsZero()) return "0";
+    if (bits.IsNaN()) return "NAN";
+    if (bits.IsInfinity()) return bits.IsNegative() ? "-INF" : "INF";
+    const DecimalDigits digits = ToDecimalDigits(bits);
     const bool plain = digits.Exponent >= -3 && digits.Exponent <= 15;
     const std::string text = plain ? PlainText(digits, separator) : ScientificText(digits, separator);
-    return std::signbit(value) ? "-" + text : text;
+    return bits.IsNegative() ? "-" + text : text;
 }
 
 std::int32_t TextToInt(const std::string& text) {
@@ -204,12 +212,11 @@ std::int32_t TextToInt(const std::string& text) {
 
 Extended TextToReal(const std::string& text, const std::string& separator) {
     const auto parts = ScanReal(text, separator);
-    if (!parts) throw SimulationError("'" + text + "' is not a valid floating point value");
-    Extended value = parts->Mantissa;
-    if (std::isinf(value)) throw SimulationError("'" + text + "' is not a valid floating point value");
-    if (value != 0.0L && parts->Scale > 0) value *= PowerOfTen(parts->Scale);
-    if (value != 0.0L && parts->Scale < 0) value /= PowerOfTen(-parts->Scale);
-    if (std::isinf(value)) throw SimulationError("'" + text + "' is not a valid floating point value");
+    if (!parts || IsInfinite(parts->Mantissa)) {
+        throw SimulationError("'" + text + "' is not a valid floating point value");
+    }
+    const Extended value = Scaled(parts->Mantissa, parts->Scale);
+    if (IsInfinite(value)) throw SimulationError("'" + text + "' is not a valid floating point value");
     return parts->Negative ? -value : value;
 }
 

@@ -9,8 +9,8 @@
 namespace kirvo {
 namespace {
 
-// Nearest integer, halves to even (the default rounding mode).
-Extended RoundHalfEven(Extended value) { return std::nearbyint(value); }
+// Nearest integer, halves to even.
+Extended RoundHalfEven(Extended value) { return NearestInteger(value); }
 
 }  // namespace
 
@@ -21,7 +21,7 @@ std::int32_t PlotX(int generation, int generations) {
 }
 
 std::int32_t PlotY(double q) {
-    const Extended depth = 1.0L - Widen(q);
+    const Extended depth = 1.0 - Widen(q);
     const Extended row = RoundHalfEven(depth * kPlotAxisHeight);
     const Extended limit = kPlotRowLimit;
     return static_cast<std::int32_t>(std::clamp(row, -limit, limit)) + kPlotTopY;

@@ -5,8 +5,14 @@ namespace kirvo {
 bool KernelSupported(SamplingKernel kernel) {
     switch (kernel) {
         case SamplingKernel::Portable: return true;
+#if defined(__x86_64__)
         case SamplingKernel::Avx2: return __builtin_cpu_supports("avx2");
         case SamplingKernel::Avx512: return __builtin_cpu_supports("avx512f");
+#else
+        // The x86 vector kernels are not built for other processors.
+        case SamplingKernel::Avx2:
+        case SamplingKernel::Avx512: return false;
+#endif
     }
     return false;
 }
@@ -30,22 +36,26 @@ std::string KernelName(SamplingKernel kernel) {
     return "unknown";
 }
 
-std::uint64_t CountBlocks(SamplingKernel kernel, LaneState& state, std::uint32_t blocks,
+std::uint64_t CountBlocks([[maybe_unused]] SamplingKernel kernel, LaneState& state, std::uint32_t blocks,
                           std::uint32_t threshold) {
+#if defined(__x86_64__)
     switch (kernel) {
         case SamplingKernel::Avx512: return kernels::CountBlocksAvx512(state, blocks, threshold);
         case SamplingKernel::Avx2: return kernels::CountBlocksAvx2(state, blocks, threshold);
         case SamplingKernel::Portable: break;
     }
+#endif
     return kernels::CountBlocksPortable(state, blocks, threshold);
 }
 
-std::uint64_t SumBlocks(SamplingKernel kernel, LaneState& state, std::uint32_t blocks) {
+std::uint64_t SumBlocks([[maybe_unused]] SamplingKernel kernel, LaneState& state, std::uint32_t blocks) {
+#if defined(__x86_64__)
     switch (kernel) {
         case SamplingKernel::Avx512: return kernels::SumBlocksAvx512(state, blocks);
         case SamplingKernel::Avx2: return kernels::SumBlocksAvx2(state, blocks);
         case SamplingKernel::Portable: break;
     }
+#endif
     return kernels::SumBlocksPortable(state, blocks);
 }
 

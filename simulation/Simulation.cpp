@@ -36,8 +36,8 @@ void Simulation::ResetPopulation() {
         State.Segregating[static_cast<std::size_t>(i)] = atEnd ? 0 : 1;
     }
     const std::int32_t fourN = 4 * std::int32_t{Parameters.DemeSize};
-    const Extended x = CheckedDivide(1.0L, static_cast<Extended>(fourN));
-    State.FixationThreshold = static_cast<double>(1.0L - x);
+    const Extended x = CheckedDivide(1.0, static_cast<Extended>(fourN));
+    State.FixationThreshold = static_cast<double>(1.0 - x);
     State.LossThreshold = static_cast<double>(x);
 }
 

@@ -129,7 +129,7 @@ void TForm1::ReadRegionalSettings() {
 
 QString TForm1::DecimalSeparator() const { return QString::fromStdString(simulation_.DecimalSeparator); }
 
-QString TForm1::RealText(long double value) const {
+QString TForm1::RealText(Extended value) const {
     return QString::fromStdString(kirvo::RealToText(value, simulation_.DecimalSeparator));
 }
 

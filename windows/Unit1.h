@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "Extended.h"
 #include "PlotState.h"
 #include "RunViews.h"
 #include "Simulation.h"
@@ -85,7 +86,7 @@ private:
     void CreateControls();
     void ConfigureChart();
     void ReadRegionalSettings();
-    QString RealText(long double value) const;
+    QString RealText(Extended value) const;
     void PrintWindow();
 
     TForm2* help_ = nullptr;       // the help window; none: Help does nothing

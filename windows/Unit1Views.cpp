@@ -41,8 +41,8 @@ void TForm1::DrawFrame() {
     canvas.TextOut(650, 405, IntText(generations));
     canvas.TextOut(340, 405, IntText(static_cast<long long>(std::nearbyint(generations / 2.0L))));
     canvas.TextOut(340, 425, "Generations");
-    canvas.TextOut(15, 25, RealText(1.0L));
-    canvas.TextOut(15, 205, RealText(0.5L));
+    canvas.TextOut(15, 25, RealText(1.0));
+    canvas.TextOut(15, 205, RealText(0.5));
     canvas.TextOut(5, 205, "Q");
     canvas.PresentNow();
 }
@@ -60,7 +60,7 @@ void TForm1::DrawSegment(int deme) {
 void TForm1::ShowClasses(const kirvo::FrequencyClasses& classes) {
     Series1->Clear();
     for (int j = 0; j < kirvo::kClassCount; ++j) {
-        Series1->Add(classes.Count[static_cast<std::size_t>(j)], RealText(j / 10.0L), kBarColour);
+        Series1->Add(classes.Count[static_cast<std::size_t>(j)], RealText(Extended(j) / Extended(10)), kBarColour);
     }
 }
 

@@ -29,6 +29,7 @@ void Simulation::ReadRunParameters(const ParameterTexts& texts) {
 
 void Simulation::ResetPopulation() {
     Random.Seed(FixedSeed ? *FixedSeed : RandomSource::ClockSeed());
+    drawn_.fill({});
     State.FixedDemes = 0;
     const bool atEnd = Parameters.InitialQ == 0.0 || Parameters.InitialQ == 1.0;
     for (int i = 1; i <= Parameters.DemeCount; ++i) {
@@ -46,12 +47,32 @@ void Simulation::ResetSums() {
     State.SumQ2 = 0.0;
 }
 
+void Simulation::DrawAhead(int deme) {
+    std::array<DemeDraw, kMaxDemes> batch;
+    std::size_t size = 0;
+    const std::uint32_t copies = 2u * Parameters.DemeSize;
+    for (int d = deme; d <= Parameters.DemeCount; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        drawn_[i] = {};
+        if (State.Segregating[i] == 1) batch[size++] = {ThresholdFor(State.Q[i]), copies, 0};
+    }
+    Random.CountDemes({batch.data(), size});
+    size = 0;
+    for (int d = deme; d <= Parameters.DemeCount; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        if (State.Segregating[i] == 1) drawn_[i] = batch[size++];
+    }
+}
+
 void Simulation::GenerationStep(int deme) {
     const auto i = static_cast<std::size_t>(deme);
     double q = State.Q[i];
     if (State.Segregating[i] == 1) {
         const std::uint32_t copies = 2u * Parameters.DemeSize;
-        const std::uint32_t count = Random.CountBelow(q, copies);
+        // Drawn ahead for this deme with this very Q, or drawn now with the rest.
+        if (drawn_[i].Copies != copies || drawn_[i].Threshold != ThresholdFor(q)) DrawAhead(deme);
+        const std::uint32_t count = drawn_[i].Count;
+        drawn_[i].Copies = 0;
         // 2N >= 2 here: a deme size of 0 never gets past the reset.
         q = static_cast<double>(static_cast<Extended>(count) / static_cast<Extended>(copies));
         if (q >= State.FixationThreshold) {

@@ -2,6 +2,7 @@
 // which take a deme number or nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ public:
 
     // Draws deme's 2N copies if it segregates, detects fixation and loss and
     // adds its Q to the sums; deme is 1..DemeCount, called in increasing order.
+    // The first step of a generation draws every later deme too, in one
+    // kernel call; the stream is the same as drawing them one at a time.
     void GenerationStep(int deme);
 
     // Replaces Classes with the classes of demes 1..DemeCount.
@@ -42,6 +45,14 @@ public:
     // Replaces Summary from SumQ and SumQ2; throws "Invalid floating point
     // operation" when there are no demes.
     void ComputeSummary();
+
+private:
+    // Draws demes deme..DemeCount ahead, each that segregates with its Q.
+    void DrawAhead(int deme);
+
+    // What each deme was drawn with and drew, until its step takes it;
+    // Copies 0 marks a deme with nothing drawn ahead.
+    std::array<DemeDraw, kMaxDemes + 1> drawn_{};
 };
 
 }  // namespace kirvo

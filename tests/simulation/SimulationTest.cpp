@@ -102,23 +102,30 @@ INSTANTIATE_TEST_SUITE_P(Starts, GenerationStepEdges,
                          testing::Values(EdgeStart{0.0, 0.0, 0}, EdgeStart{1.0, 1.0, 0}, EdgeStart{1.5, 1.0, 4},
                                          EdgeStart{-0.2, 0.0, 4}));
 
-TEST(GenerationStepTest, DemesAtAnEndDrawNothing) {
-    Simulation sim = MakeSimulation(3, 20, 1.0, 5);
-    sim.ResetPopulation();
-    StepGeneration(sim);
-    RandomSource fresh;
-    fresh.Seed(5);
-    EXPECT_EQ(sim.Random.Next(), fresh.Next()) << "a fixed deme consumed draws";
+// Demes at an end, and demes whose Q lies outside (0, 1), are settled
+// without reading a bit of the stream.
+TEST(GenerationStepTest, DemesAtAnEndOrBeyondReadNoBit) {
+    for (double q : {1.0, 0.0, -0.2, 1.5}) {
+        Simulation sim = MakeSimulation(3, 20, q, 5);
+        sim.ResetPopulation();
+        StepGeneration(sim);
+        RandomSource fresh;
+        fresh.Seed(5);
+        EXPECT_TRUE(sim.Random.Stream() == fresh.Stream()) << q;
+    }
 }
 
-TEST(GenerationStepTest, NegativeQStillConsumesItsDraws) {
-    Simulation sim = MakeSimulation(1, 20, -0.2, 5);
+// A step draws the generation's later demes ahead; when a Q is changed in
+// between, the step still draws that deme with the Q it has.
+TEST(GenerationStepTest, DemeChangedAfterTheDrawAheadIsDrawnWithItsNewQ) {
+    Simulation sim = MakeSimulation(3, 20, 0.5, 8);
     sim.ResetPopulation();
-    StepGeneration(sim);
-    RandomSource mirror;
-    mirror.Seed(5);
-    mirror.CountAtOrBelow(0, 40);
-    EXPECT_EQ(sim.Random.Next(), mirror.Next());
+    sim.ResetSums();
+    sim.GenerationStep(1);
+    sim.State.Q[2] = 1.5;  // every copy A: fixed whatever the stream
+    sim.GenerationStep(2);
+    EXPECT_EQ(sim.State.Q[2], 1.0);
+    EXPECT_EQ(sim.State.Segregating[2], 0);
 }
 
 TEST(GenerationStepTest, FixedAndLostDemesStaySoAndKeepAddingToTheSums) {

@@ -8,8 +8,8 @@ namespace kirvo::bench {
 
 inline constexpr int kBenchDemes = 100;  // demes stepped per measured generation, as in a full run
 
-// N of the largest sound deme (2N = 32766) and of a small one (2N = 40).
-inline constexpr std::array<std::uint16_t, 2> kDemeSizes = {16383, 20};
+// N of the deme sizes measured: 2N = 2, 10, 40, 200, 2000 and the largest, 32766.
+inline constexpr std::array<std::uint16_t, 6> kDemeSizes = {1, 5, 20, 100, 1000, 16383};
 
 // Registers GenerationStep for every supported kernel and both deme sizes.
 void RegisterGenerationStepBenchmarks();

@@ -1,5 +1,6 @@
 // The baseline a straightforward program would have: one std::mt19937 draw
-// per gene copy, turned into a double r = k * 2^-32 and compared with q.
+// per gene copy, turned into a double r = k * 2^-32 and compared with q,
+// built with the project's own flags like the code it is compared with.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

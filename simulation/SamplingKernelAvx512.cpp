@@ -1,5 +1,8 @@
-// AVX-512 kernel: the 64 lanes are 4 groups of 16, all held in registers
-// over a whole call, and the bits are counted with VPOPCNTD.
+// AVX-512 kernel: the 64 lanes are 4 groups of 16, two groups at a time held
+// in registers over all blocks of a call (lanes are independent, so the order
+// in which they are visited changes neither the words nor their count; with
+// all four at once GCC 12 stores nine state vectors to the stack every
+// block), and the bits are counted with VPOPCNTD.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -20,6 +23,8 @@
 
 namespace kirvo::kernels {
 namespace {
+
+constexpr int kGroups = kLanes / 16;
 
 // The xoshiro128++ state of 16 lanes.
 struct Group {
@@ -51,48 +56,37 @@ inline __m512i Step(Group& v) {
     return result;
 }
 
-// The four groups as separate variables, so that they stay in registers.
-struct Lanes {
-    Group A, B, C, D;
-
-    explicit Lanes(const LaneState& s) : A(Load(s, 0)), B(Load(s, 1)), C(Load(s, 2)), D(Load(s, 3)) {}
-
-    void Save(LaneState& s) const {
-        Store(A, s, 0);
-        Store(B, s, 1);
-        Store(C, s, 2);
-        Store(D, s, 3);
-    }
-};
-
 struct Avx512 {
     static std::uint32_t Popcount(std::uint64_t bits) { return static_cast<std::uint32_t>(std::popcount(bits)); }
 
     static void FillBlocks(LaneState& state, std::uint32_t* words) {
-        Lanes v(state);
-        for (int b = 0; b < kBufferBlocks; ++b) {
-            std::uint32_t* block = words + b * kLanes;
-            _mm512_store_si512(block, Step(v.A));
-            _mm512_store_si512(block + 16, Step(v.B));
-            _mm512_store_si512(block + 32, Step(v.C));
-            _mm512_store_si512(block + 48, Step(v.D));
+        for (int g = 0; g < kGroups; g += 2) {
+            Group a = Load(state, g), b = Load(state, g + 1);
+            for (int i = 0; i < kBufferBlocks; ++i) {
+                std::uint32_t* block = words + i * kLanes + 16 * g;
+                _mm512_store_si512(block, Step(a));
+                _mm512_store_si512(block + 16, Step(b));
+            }
+            Store(a, state, g);
+            Store(b, state, g + 1);
         }
-        v.Save(state);
     }
 
     static std::uint64_t CountOnesBlocks(LaneState& state, std::uint32_t blocks) {
-        Lanes v(state);
-        // Per-lane counts stay below 2^32: a call reads at most 2^31 bits.
-        __m512i a = _mm512_setzero_si512(), b = a, c = a, d = a;
-        for (std::uint32_t i = 0; i < blocks; ++i) {
-            a = _mm512_add_epi32(a, _mm512_popcnt_epi32(Step(v.A)));
-            b = _mm512_add_epi32(b, _mm512_popcnt_epi32(Step(v.B)));
-            c = _mm512_add_epi32(c, _mm512_popcnt_epi32(Step(v.C)));
-            d = _mm512_add_epi32(d, _mm512_popcnt_epi32(Step(v.D)));
+        std::uint64_t ones = 0;
+        for (int g = 0; g < kGroups; g += 2) {
+            Group a = Load(state, g), b = Load(state, g + 1);
+            // Per-lane counts stay below 2^32: a call reads at most 2^31 bits.
+            __m512i countA = _mm512_setzero_si512(), countB = countA;
+            for (std::uint32_t i = 0; i < blocks; ++i) {
+                countA = _mm512_add_epi32(countA, _mm512_popcnt_epi32(Step(a)));
+                countB = _mm512_add_epi32(countB, _mm512_popcnt_epi32(Step(b)));
+            }
+            Store(a, state, g);
+            Store(b, state, g + 1);
+            ones += static_cast<std::uint32_t>(_mm512_reduce_add_epi32(_mm512_add_epi32(countA, countB)));
         }
-        v.Save(state);
-        const __m512i sum = _mm512_add_epi32(_mm512_add_epi32(a, b), _mm512_add_epi32(c, d));
-        return static_cast<std::uint32_t>(_mm512_reduce_add_epi32(sum));
+        return ones;
     }
 };
 
@@ -103,22 +97,21 @@ void CountDemesAvx512(BitStream& stream, DemeDraw* demes, std::size_t count) {
 }
 
 std::uint64_t SumBlocksAvx512(LaneState& state, std::uint32_t blocks) {
-    Lanes v(state);
-    __m512i a = _mm512_setzero_si512(), b = a, c = a, d = a;
-    for (std::uint32_t i = 0; i < blocks; ++i) {
-        a = _mm512_add_epi32(a, Step(v.A));
-        b = _mm512_add_epi32(b, Step(v.B));
-        c = _mm512_add_epi32(c, Step(v.C));
-        d = _mm512_add_epi32(d, Step(v.D));
-    }
-    v.Save(state);
-    alignas(64) std::uint32_t lanes[kLanes];
-    _mm512_store_si512(lanes, a);
-    _mm512_store_si512(lanes + 16, b);
-    _mm512_store_si512(lanes + 32, c);
-    _mm512_store_si512(lanes + 48, d);
     std::uint64_t sum = 0;
-    for (std::uint32_t lane : lanes) sum += lane;
+    for (int g = 0; g < kGroups; g += 2) {
+        Group a = Load(state, g), b = Load(state, g + 1);
+        __m512i sumA = _mm512_setzero_si512(), sumB = sumA;
+        for (std::uint32_t i = 0; i < blocks; ++i) {
+            sumA = _mm512_add_epi32(sumA, Step(a));
+            sumB = _mm512_add_epi32(sumB, Step(b));
+        }
+        Store(a, state, g);
+        Store(b, state, g + 1);
+        alignas(64) std::uint32_t lanes[32];
+        _mm512_store_si512(lanes, sumA);
+        _mm512_store_si512(lanes + 16, sumB);
+        for (std::uint32_t lane : lanes) sum += lane;
+    }
     return sum;
 }
 

@@ -46,6 +46,14 @@ std::uint32_t CountOnesInWords(const std::uint32_t* words, std::uint32_t first, 
 // buffer for the rest.
 template <class K>
 std::uint32_t CountOnes(BitStream& s, std::uint32_t n) {
+    // Small demes mostly read within the current 64 bits.
+    const std::uint32_t offset = s.NextBit % 64;
+    if (s.NextBit < kBufferBits && n <= 64 - offset) {
+        std::uint64_t bits = WordPair(s.Words, s.NextBit / 64) >> offset;
+        if (n < 64) bits &= (std::uint64_t{1} << n) - 1;
+        s.NextBit += n;
+        return K::Popcount(bits);
+    }
     const std::uint32_t buffered = std::min<std::uint32_t>(n, kBufferBits - s.NextBit);
     std::uint32_t ones = CountOnesInWords<K>(s.Words, s.NextBit, buffered);
     s.NextBit += buffered;

@@ -48,20 +48,14 @@ void Simulation::ResetSums() {
 }
 
 void Simulation::DrawAhead(int deme) {
-    std::array<DemeDraw, kMaxDemes> batch;
-    std::size_t size = 0;
     const std::uint32_t copies = 2u * Parameters.DemeSize;
     for (int d = deme; d <= Parameters.DemeCount; ++d) {
         const auto i = static_cast<std::size_t>(d);
-        drawn_[i] = {};
-        if (State.Segregating[i] == 1) batch[size++] = {ThresholdFor(State.Q[i]), copies, 0};
+        // A deme at an end draws no copies, and so reads no bit.
+        drawn_[i] = State.Segregating[i] == 1 ? DemeDraw{ThresholdFor(State.Q[i]), copies, 0} : DemeDraw{};
     }
-    Random.CountDemes({batch.data(), size});
-    size = 0;
-    for (int d = deme; d <= Parameters.DemeCount; ++d) {
-        const auto i = static_cast<std::size_t>(d);
-        if (State.Segregating[i] == 1) drawn_[i] = batch[size++];
-    }
+    const auto first = static_cast<std::size_t>(deme);
+    Random.CountDemes({drawn_.data() + first, static_cast<std::size_t>(Parameters.DemeCount) + 1 - first});
 }
 
 void Simulation::GenerationStep(int deme) {

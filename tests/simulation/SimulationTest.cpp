@@ -1,8 +1,12 @@
 // The model and its summary: reset, generation step, classes, average Q and Fst.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cfenv>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "Simulation.h"
 #include "SimulationError.h"
@@ -188,6 +192,49 @@ INSTANTIATE_TEST_SUITE_P(
                     ClassCase{24, 40, 6}, ClassCase{25, 40, 7}, ClassCase{28, 40, 7}, ClassCase{29, 40, 8},
                     ClassCase{31, 40, 8}, ClassCase{32, 40, 9}, ClassCase{35, 40, 9}, ClassCase{36, 40, 10},
                     ClassCase{40, 40, 10}));
+
+// The classes as the definition states them: eleven exact comparisons of the
+// extended 10 Q with j - 1 and j.
+std::array<double, kClassCount> StraightforwardClasses(const std::vector<double>& qs) {
+    std::array<double, kClassCount> count{};
+    for (double q : qs) {
+        const long double t = 10.0L * static_cast<long double>(q);
+        for (int j = 0; j < kClassCount; ++j) {
+            if (static_cast<long double>(j - 1) < t && t <= static_cast<long double>(j)) {
+                count[static_cast<std::size_t>(j)] += 1.0;
+            }
+        }
+    }
+    return count;
+}
+
+TEST(CountClassesTest, EqualsTheStraightforwardComparisons) {
+    // Every count/2N for several 2N, the doubles next to each tenth, values
+    // outside [0, 1], and random doubles; 100 demes at a time.
+    std::vector<double> qs;
+    for (int copies : {2, 10, 40, 50, 200, 2000, 32766}) {
+        for (int count = 0; count <= copies; ++count) {
+            qs.push_back(static_cast<double>(static_cast<long double>(count) / copies));
+        }
+    }
+    for (int j = -12; j <= 12; ++j) {
+        const double tenth = j / 10.0;
+        qs.insert(qs.end(), {tenth, std::nextafter(tenth, 2.0), std::nextafter(tenth, -2.0)});
+    }
+    qs.insert(qs.end(), {-0.0, 1.5, -0.2, 4.9e-324, -4.9e-324, 1e300, -1e300});
+    std::mt19937_64 pick(4);
+    std::uniform_real_distribution<double> wide(-0.5, 1.5);
+    for (int i = 0; i < 100000; ++i) qs.push_back(wide(pick));
+    Simulation sim = MakeSimulation(100, 20, 0.5);
+    for (std::size_t first = 0; first < qs.size(); first += 100) {
+        const std::vector<double> demes(qs.begin() + static_cast<std::ptrdiff_t>(first),
+                                        qs.begin() + static_cast<std::ptrdiff_t>(std::min(first + 100, qs.size())));
+        sim.Parameters.DemeCount = static_cast<std::uint8_t>(demes.size());
+        for (std::size_t d = 0; d < demes.size(); ++d) sim.State.Q[d + 1] = demes[d];
+        sim.CountClasses();
+        ASSERT_EQ(sim.Classes.Count, StraightforwardClasses(demes)) << "demes from " << first;
+    }
+}
 
 TEST(CountClassesTest, CountsAddUpToTheDemes) {
     Simulation sim = MakeSimulation(100, 20, 0.5, 9);

@@ -14,7 +14,8 @@ inline constexpr std::array<std::uint16_t, 6> kDemeSizes = {1, 5, 20, 100, 1000,
 // Registers GenerationStep for every supported kernel and both deme sizes.
 void RegisterGenerationStepBenchmarks();
 
-// Registers the std::mt19937 one-draw-per-copy baseline at both deme sizes.
+// Registers the std::mt19937 one-draw-per-copy baselines, the loop alone and
+// inside a straightforward generation step, at every deme size.
 void RegisterNaiveBenchmarks();
 
 // Registers the generator alone (generate and sum, no compare) per kernel.

@@ -52,6 +52,26 @@ void RatioReporter::PrintTable(std::ostream& out) const {
         }
         out << "\n";
     }
+    out << "\nThe same against a naive step (that loop with the model's Q, fixation and sums per deme)\n";
+    out << "     2N   step M/s";
+    for (SamplingKernel kernel : SupportedKernels()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "  %10s", KernelName(kernel).c_str());
+        out << name;
+    }
+    out << "\n";
+    for (std::uint16_t demeSize : kDemeSizes) {
+        const std::string copies = std::to_string(2 * demeSize);
+        const double naive = rate("NaiveStep/2N:" + copies);
+        char head[32];
+        std::snprintf(head, sizeof head, "%7s %10.0f", copies.c_str(), naive / 1e6);
+        out << head;
+        for (SamplingKernel kernel : SupportedKernels()) {
+            const double step = rate("GenerationStep/" + KernelName(kernel) + "/2N:" + copies);
+            out << "  " << cell(naive > 0.0 ? step / naive : 0.0);
+        }
+        out << "\n";
+    }
     out << "generator alone, 32-bit words per second over the naive loop's copies at 2N = 32766:\n        ";
     const double naiveLargest = rate("NaiveMt19937/2N:" + std::to_string(2 * kDemeSizes.back()));
     for (SamplingKernel kernel : SupportedKernels()) {

@@ -57,9 +57,32 @@ void GenerationStepBench(benchmark::State& state, SamplingKernel kernel, std::ui
     state.SetLabel(KernelName(simulation.Random.Kernel()));
 }
 
+// The rest of a generation of 100 demes: the steps of demes that draw nothing
+// (half lost, half fixed), so only their sums remain, then CountClasses and
+// ComputeSummary. Items are generations.
+void GenerationRestBench(benchmark::State& state) {
+    Simulation simulation;
+    simulation.Parameters = {static_cast<std::uint8_t>(kBenchDemes), 20, 0.5, 1};
+    simulation.FixedSeed = 1;
+    simulation.ResetPopulation();
+    for (int i = 1; i <= kBenchDemes; ++i) {
+        simulation.State.Q[static_cast<std::size_t>(i)] = i % 2 == 0 ? 1.0 : 0.0;
+        simulation.State.Segregating[static_cast<std::size_t>(i)] = 0;
+    }
+    for (auto _ : state) {
+        simulation.ResetSums();
+        for (int i = 1; i <= kBenchDemes; ++i) simulation.GenerationStep(i);
+        simulation.CountClasses();
+        simulation.ComputeSummary();
+        benchmark::DoNotOptimize(simulation.Summary);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
 void RegisterGenerationStepBenchmarks() {
+    benchmark::RegisterBenchmark("GenerationRest/100demes", GenerationRestBench);
     for (SamplingKernel kernel : SupportedKernels()) {
         for (std::uint16_t demeSize : kDemeSizes) {
             const std::string name =

@@ -16,6 +16,11 @@ std::int32_t InRange(std::int32_t value, std::int32_t top, const char* box) {
     return value;
 }
 
+// A new Q: count / copies in extended precision, rounded to double; copies >= 1.
+double CountOverCopies(std::uint32_t count, std::uint32_t copies) {
+    return static_cast<double>(static_cast<Extended>(count) / static_cast<Extended>(copies));
+}
+
 }  // namespace
 
 void Simulation::ReadRunParameters(const ParameterTexts& texts) {
@@ -35,6 +40,12 @@ void Simulation::ResetPopulation() {
     for (int i = 1; i <= Parameters.DemeCount; ++i) {
         State.Q[static_cast<std::size_t>(i)] = Parameters.InitialQ;
         State.Segregating[static_cast<std::size_t>(i)] = atEnd ? 0 : 1;
+    }
+    const std::uint32_t copies = 2u * Parameters.DemeSize;
+    tabledCopies_ = 0;
+    if (copies >= 2 && copies <= kTabledCopies) {
+        for (std::uint32_t count = 0; count <= copies; ++count) frequencies_[count] = CountOverCopies(count, copies);
+        tabledCopies_ = copies;
     }
     const std::int32_t fourN = 4 * std::int32_t{Parameters.DemeSize};
     const Extended x = CheckedDivide(1.0L, static_cast<Extended>(fourN));
@@ -58,6 +69,11 @@ void Simulation::DrawAhead(int deme) {
     Random.CountDemes({drawn_.data() + first, static_cast<std::size_t>(Parameters.DemeCount) + 1 - first});
 }
 
+double Simulation::Frequency(std::uint32_t count, std::uint32_t copies) const {
+    // 2N >= 2 here: a deme size of 0 never gets past the reset.
+    return copies == tabledCopies_ ? frequencies_[count] : CountOverCopies(count, copies);
+}
+
 void Simulation::GenerationStep(int deme) {
     const auto i = static_cast<std::size_t>(deme);
     double q = State.Q[i];
@@ -67,8 +83,7 @@ void Simulation::GenerationStep(int deme) {
         if (drawn_[i].Copies != copies || drawn_[i].Threshold != ThresholdFor(q)) DrawAhead(deme);
         const std::uint32_t count = drawn_[i].Count;
         drawn_[i].Copies = 0;
-        // 2N >= 2 here: a deme size of 0 never gets past the reset.
-        q = static_cast<double>(static_cast<Extended>(count) / static_cast<Extended>(copies));
+        q = Frequency(count, copies);
         if (q >= State.FixationThreshold) {
             q = 1.0;
             ++State.FixedDemes;

@@ -50,9 +50,21 @@ private:
     // Draws demes deme..DemeCount ahead, each that segregates with its Q.
     void DrawAhead(int deme);
 
+    // count / copies in extended precision rounded to double, from the table
+    // when the reset made one for these copies.
+    double Frequency(std::uint32_t count, std::uint32_t copies) const;
+
+    static constexpr std::uint32_t kTabledCopies = 2048;  // largest 2N whose frequencies are tabled
+
     // What each deme was drawn with and drew, until its step takes it;
     // Copies 0 marks a deme with nothing drawn ahead.
     std::array<DemeDraw, kMaxDemes + 1> drawn_{};
+
+    // count / tabledCopies_ for every count 0..tabledCopies_, made by the
+    // reset for 2N up to kTabledCopies (0: no table): small demes spend more
+    // on the extended division than on their bits.
+    std::array<double, kTabledCopies + 1> frequencies_{};
+    std::uint32_t tabledCopies_ = 0;
 };
 
 }  // namespace kirvo

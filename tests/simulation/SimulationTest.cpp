@@ -64,25 +64,40 @@ TEST(ResetPopulationTest, DemeSizeZeroFailsAfterSettingTheDemes) {
     EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), 0) << "sticky flags left behind";
 }
 
-TEST(GenerationStepTest, StoresCountOverTwoNFromTheStream) {
-    Simulation sim = MakeSimulation(5, 17, 0.37, 42);
+// Every deme's Q is its count over 2N, the count predicted by an independent
+// source with the same seed; small demes take Q from a table made at the
+// reset, large ones divide (2N = 2048 is the largest tabled).
+class StoresCountOverTwoN : public testing::TestWithParam<int> {};
+
+TEST_P(StoresCountOverTwoN, FromTheStream) {
+    const int size = GetParam();
+    const auto copies = static_cast<std::uint32_t>(2 * size);
+    Simulation sim = MakeSimulation(5, size, 0.37, 42);
     sim.ResetPopulation();
-    // An independent source with the same seed predicts every deme's count.
     RandomSource mirror;
     mirror.Seed(42);
-    sim.ResetSums();
-    long double sum = 0.0L;
-    for (int i = 1; i <= 5; ++i) {
-        sim.GenerationStep(i);
-        const std::uint32_t count = mirror.CountBelow(0.37, 34);
-        const double q = sim.State.Q[static_cast<std::size_t>(i)];
-        if (count > 0 && count < 34) {
-            EXPECT_EQ(q, static_cast<double>(static_cast<long double>(count) / 34.0L));
+    for (int g = 0; g < 3; ++g) {
+        std::vector<double> before(sim.State.Q.begin(), sim.State.Q.end());
+        sim.ResetSums();
+        long double sum = 0.0L;
+        for (int i = 1; i <= 5; ++i) {
+            const auto d = static_cast<std::size_t>(i);
+            const bool segregating = sim.State.Segregating[d] == 1;
+            sim.GenerationStep(i);
+            const double q = sim.State.Q[d];
+            if (segregating) {
+                const std::uint32_t count = mirror.CountBelow(before[d], copies);
+                if (count > 0 && count < copies) {
+                    EXPECT_EQ(q, static_cast<double>(static_cast<long double>(count) / copies)) << i;
+                }
+            }
+            sum = static_cast<double>(sum + q);
         }
-        sum = static_cast<double>(sum + q);
+        EXPECT_EQ(sim.State.SumQ, static_cast<double>(sum));
     }
-    EXPECT_EQ(sim.State.SumQ, static_cast<double>(sum));
 }
+
+INSTANTIATE_TEST_SUITE_P(DemeSizes, StoresCountOverTwoN, testing::Values(1, 5, 17, 1024, 1025, 16383));
 
 struct EdgeStart {
     double initialQ;

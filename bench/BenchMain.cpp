@@ -2,16 +2,22 @@
 // registered here before the library parses its options.
 #include <benchmark/benchmark.h>
 
-#include "Benchmarks.h"
+#include <iostream>
 
-// Registers every family, then runs those the command line selects.
+#include "Benchmarks.h"
+#include "RatioReporter.h"
+
+// Registers every family, runs those the command line selects and prints
+// the ratio table.
 int main(int argc, char** argv) {
     kirvo::bench::RegisterNaiveBenchmarks();
     kirvo::bench::RegisterGenerationStepBenchmarks();
     kirvo::bench::RegisterGeneratorBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    kirvo::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintTable(std::cout);
     benchmark::Shutdown();
     return 0;
 }

@@ -8,13 +8,14 @@ namespace kirvo::bench {
 
 inline constexpr int kBenchDemes = 100;  // demes stepped per measured generation, as in a full run
 
-// N of the largest sound deme (2N = 32766) and of a small one (2N = 40).
-inline constexpr std::array<std::uint16_t, 2> kDemeSizes = {16383, 20};
+// N of the deme sizes measured: 2N = 2, 10, 40, 200, 2000 and the largest, 32766.
+inline constexpr std::array<std::uint16_t, 6> kDemeSizes = {1, 5, 20, 100, 1000, 16383};
 
 // Registers GenerationStep for every supported kernel and both deme sizes.
 void RegisterGenerationStepBenchmarks();
 
-// Registers the std::mt19937 one-draw-per-copy baseline at both deme sizes.
+// Registers the std::mt19937 one-draw-per-copy baselines, the loop alone and
+// inside a straightforward generation step, at every deme size.
 void RegisterNaiveBenchmarks();
 
 // Registers the generator alone (generate and sum, no compare) per kernel.

@@ -38,6 +38,10 @@ BENCHMARK_CAPTURE(WindowRun, demes100_q0_gens32767, "100", "20", "0", "32767")
 BENCHMARK_CAPTURE(WindowRun, demes100_size16383_q05_gens1000, "100", "16383", "0.5", "1000")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// The longest sound run: every deme drawing 32766 copies for 32767 generations.
+BENCHMARK_CAPTURE(WindowRun, worst_demes100_size16383_q05_gens32767, "100", "16383", "0.5", "32767")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char** argv) {
     // Offscreen unless the caller chose a display: the figures are the program's, not the X server's.

@@ -20,12 +20,13 @@ T ParseWhole(const std::string& option, const std::string& text, T lowest) {
 }
 
 SamplingKernel ParseKernel(const std::string& text) {
-    for (auto kernel : {SamplingKernel::Portable, SamplingKernel::Avx2, SamplingKernel::Avx512}) {
+    for (auto kernel :
+         {SamplingKernel::Portable, SamplingKernel::Avx2, SamplingKernel::Avx512, SamplingKernel::Neon}) {
         if (text != KernelName(kernel)) continue;
         if (!KernelSupported(kernel)) throw UsageError("this processor cannot run the " + text + " kernel");
         return kernel;
     }
-    throw UsageError("--kernel takes portable, avx2 or avx512, not '" + text + "'");
+    throw UsageError("--kernel takes portable, avx2, avx512 or neon, not '" + text + "'");
 }
 
 using ValueSetter = std::function<void(KirvoOptions&, const std::string&)>;
@@ -95,7 +96,7 @@ std::string UsageText() {
            "  --initial-q TEXT    initial Q, as typed in \"Initial Q\" (default 0.5)\n"
            "  --generations TEXT  generation limit, as typed in \"Generation\" (default 100)\n"
            "  --seed N            fix the random seed (unsigned 64-bit); default: the clock\n"
-           "  --kernel NAME       vector code for the draws: portable, avx2 or avx512\n"
+           "  --kernel NAME       vector code for the draws: portable, avx2, avx512 or neon\n"
            "                      (default: the fastest this processor runs; same results)\n"
            "  --every K           print every K-th generation and the last one (default 1)\n"
            "  --demes-q           add every deme's Q to each printed line\n"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <chrono>
-#include <cmath>
 
 namespace kirvo {
 namespace {
@@ -46,13 +46,6 @@ Lane JumpLane(Lane s) {
 
 }  // namespace
 
-std::uint32_t ThresholdFor(double q) {
-    if (!(q < 1.0)) return UINT32_MAX;
-    // q * 2^32 is exact; r = k * 2^-32 < q  <=>  k < ceil(q * 2^32).
-    const auto ceiling = static_cast<std::uint64_t>(std::ceil(std::ldexp(q, 32)));
-    return static_cast<std::uint32_t>(ceiling - 1);
-}
-
 RandomSource::RandomSource() : kernel_(BestKernel()) { Seed(0); }
 
 void RandomSource::Seed(std::uint64_t seed) {
@@ -64,10 +57,11 @@ void RandomSource::Seed(std::uint64_t seed) {
     // The all-zero state would stay zero for ever.
     if (lane == Lane{}) lane[0] = 1;
     for (int l = 0; l < kLanes; ++l) {
-        for (std::size_t w = 0; w < 4; ++w) lanes_.Word[w][l] = lane[w];
+        for (std::size_t w = 0; w < 4; ++w) stream_.Lanes.Word[w][l] = lane[w];
         lane = JumpLane(lane);
     }
-    used_ = kLanes;
+    std::fill(std::begin(stream_.Words), std::end(stream_.Words), 0u);
+    stream_.NextBit = kBufferBits;
 }
 
 std::uint64_t RandomSource::ClockSeed() {
@@ -83,53 +77,18 @@ void RandomSource::UseKernel(SamplingKernel kernel) {
     kernel_ = KernelSupported(kernel) ? kernel : SamplingKernel::Portable;
 }
 
-void RandomSource::RefillBlock() {
-    FillBlock(lanes_, block_.data());
-    used_ = 0;
+std::uint32_t RandomSource::CountBelow(double q, std::uint32_t copies) {
+    DemeDraw deme{ThresholdFor(q), copies, 0};
+    CountDemes({&deme, 1});
+    return deme.Count;
 }
 
-std::uint32_t RandomSource::CountInBlock(std::uint32_t threshold, std::uint32_t draws) {
-    std::uint32_t count = 0;
-    for (std::uint32_t i = used_; i < used_ + draws; ++i) count += block_[i] <= threshold ? 1u : 0u;
-    used_ += draws;
-    return count;
-}
-
-std::uint32_t RandomSource::CountAtOrBelow(std::uint32_t threshold, std::uint32_t draws) {
-    // First what is left of the current block, then whole blocks straight from
-    // the lanes, then the start of a new block: the stream is split at deme
-    // boundaries without being changed by them.
-    const std::uint32_t head = std::min(draws, kLanes - used_);
-    std::uint32_t count = CountInBlock(threshold, head);
-    draws -= head;
-    const std::uint32_t blocks = draws / kLanes;
-    if (blocks > 0) {
-        count += static_cast<std::uint32_t>(CountBlocks(kernel_, lanes_, blocks, threshold));
-    }
-    const std::uint32_t tail = draws % kLanes;
-    if (tail > 0) {
-        RefillBlock();
-        count += CountInBlock(threshold, tail);
-    }
-    return count;
-}
-
-std::uint32_t RandomSource::CountBelow(double q, std::uint32_t draws) {
-    if (!(q > 0.0)) {
-        // No draw lies below q, but every draw is still consumed.
-        CountAtOrBelow(0, draws);
-        return 0;
-    }
-    return CountAtOrBelow(ThresholdFor(q), draws);
-}
-
-std::uint32_t RandomSource::Next() {
-    if (used_ == kLanes) RefillBlock();
-    return block_[used_++];
+void RandomSource::CountDemes(std::span<DemeDraw> demes) {
+    kirvo::CountDemes(kernel_, stream_, demes.data(), demes.size());
 }
 
 std::uint64_t RandomSource::SumBlocks(std::uint32_t blocks) {
-    return kirvo::SumBlocks(kernel_, lanes_, blocks);
+    return kirvo::SumBlocks(kernel_, stream_.Lanes, blocks);
 }
 
 }  // namespace kirvo

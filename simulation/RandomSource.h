@@ -1,12 +1,10 @@
-// The random source of the gene-copy draws: xoshiro128++ in 64 interleaved
-// lanes. Draw j of the stream is the (j / 64)-th output of lane j mod 64, so
-// the stream is the same whatever vector width computes it. Each draw k is a
-// 32-bit integer standing for the real r = k * 2^-32, uniform over [0, 1).
+// The random source of the gene-copy draws: the stream of SamplingKernel.h,
+// read by the fastest kernel the processor runs. A copy is A when its draw
+// k, standing for the real r = k 2^-32 uniform over [0, 1), has r < q.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "SamplingKernel.h"
 
@@ -23,36 +21,39 @@ public:
     // A seed from the high-resolution clock, different on every call.
     static std::uint64_t ClockSeed();
 
-    // Consumes the next `draws` draws (0 to 2^31) and returns how many have
-    // r < q: none for q <= 0, all for q >= 1.
-    std::uint32_t CountBelow(double q, std::uint32_t draws);
+    // Draws one deme of `copies` copies (0 to 2^31) at frequency q and returns
+    // how many have r < q: none for q <= 0, all for q >= 1, without a bit drawn.
+    std::uint32_t CountBelow(double q, std::uint32_t copies);
 
-    // Consumes the next `draws` draws and returns how many have k <= threshold.
-    std::uint32_t CountAtOrBelow(std::uint32_t threshold, std::uint32_t draws);
+    // Draws the demes one after another and fills in their counts; the same as
+    // a CountBelow per deme, in one call.
+    void CountDemes(std::span<DemeDraw> demes);
 
-    // Consumes and returns the next single draw k (tests and tools).
-    std::uint32_t Next();
-
-    // Consumes `blocks` whole blocks of 64 draws and returns their sum (the
-    // generator alone; the stream must stand at a block boundary).
+    // Advances the lanes by `blocks` whole blocks, after the words already
+    // drawn ahead, and returns their sum (the generator alone, for measuring).
     std::uint64_t SumBlocks(std::uint32_t blocks);
 
-    // The kernel that computes the draws; the stream does not depend on it.
+    // The kernel that reads the stream; the counts do not depend on it.
     void UseKernel(SamplingKernel kernel);
     SamplingKernel Kernel() const { return kernel_; }
 
-private:
-    void RefillBlock();
-    std::uint32_t CountInBlock(std::uint32_t threshold, std::uint32_t draws);
+    // Where the stream stands: equal streams give equal counts from here on.
+    const BitStream& Stream() const { return stream_; }
 
-    LaneState lanes_;                                   // xoshiro128++ state of the 64 lanes
-    alignas(64) std::array<std::uint32_t, kLanes> block_{};  // the current block of draws
-    std::uint32_t used_ = kLanes;                       // draws of block_ already consumed, 0..64
-    SamplingKernel kernel_;                             // vector code in use
+private:
+    BitStream stream_;       // lanes and the words drawn ahead
+    SamplingKernel kernel_;  // vector code in use
 };
 
-// The lowest 32-bit k with k * 2^-32 >= q, less one: r < q exactly when
-// k <= threshold, for q in (0, 1].
-std::uint32_t ThresholdFor(double q);
+// T = ceil(q 2^32), 0..2^32, so that r = k 2^-32 < q exactly when k < T; 0
+// for q <= 0 (and NaN), 2^32 for q >= 1. No library call: q 2^32 is exact
+// and below 2^32, so truncation and one comparison give the ceiling.
+constexpr std::uint64_t ThresholdFor(double q) {
+    if (!(q > 0.0)) return 0;
+    if (!(q < 1.0)) return kAllCopies;
+    const double scaled = q * 4294967296.0;
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    return static_cast<double>(whole) < scaled ? whole + 1 : whole;
+}
 
 }  // namespace kirvo

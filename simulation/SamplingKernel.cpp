@@ -1,17 +1,28 @@
 #include "SamplingKernel.h"
 
+#if defined(__aarch64__)
+#include <sys/auxv.h>
+#endif
+
 namespace kirvo {
 
 bool KernelSupported(SamplingKernel kernel) {
     switch (kernel) {
         case SamplingKernel::Portable: return true;
 #if defined(__x86_64__)
-        case SamplingKernel::Avx2: return __builtin_cpu_supports("avx2");
-        case SamplingKernel::Avx512: return __builtin_cpu_supports("avx512f");
+        case SamplingKernel::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+        case SamplingKernel::Avx512:
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                   __builtin_cpu_supports("avx512vpopcntdq");
 #else
-        // The x86 vector kernels are not built for other processors.
         case SamplingKernel::Avx2:
         case SamplingKernel::Avx512: return false;
+#endif
+#if defined(__aarch64__)
+        // Advanced SIMD is part of every Linux aarch64 system, but ask all the same.
+        case SamplingKernel::Neon: return (getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0;
+#else
+        case SamplingKernel::Neon: return false;
 #endif
     }
     return false;
@@ -21,7 +32,7 @@ SamplingKernel BestKernel() { return SupportedKernels().back(); }
 
 std::vector<SamplingKernel> SupportedKernels() {
     std::vector<SamplingKernel> kernels;
-    for (auto kernel : {SamplingKernel::Portable, SamplingKernel::Avx2, SamplingKernel::Avx512}) {
+    for (auto kernel : {SamplingKernel::Portable, SamplingKernel::Neon, SamplingKernel::Avx2, SamplingKernel::Avx512}) {
         if (KernelSupported(kernel)) kernels.push_back(kernel);
     }
     return kernels;
@@ -32,30 +43,36 @@ std::string KernelName(SamplingKernel kernel) {
         case SamplingKernel::Portable: return "portable";
         case SamplingKernel::Avx2: return "avx2";
         case SamplingKernel::Avx512: return "avx512";
+        case SamplingKernel::Neon: return "neon";
     }
     return "unknown";
 }
 
-std::uint64_t CountBlocks([[maybe_unused]] SamplingKernel kernel, LaneState& state, std::uint32_t blocks,
-                          std::uint32_t threshold) {
-#if defined(__x86_64__)
+void CountDemes(SamplingKernel kernel, BitStream& stream, DemeDraw* demes, std::size_t count) {
     switch (kernel) {
-        case SamplingKernel::Avx512: return kernels::CountBlocksAvx512(state, blocks, threshold);
-        case SamplingKernel::Avx2: return kernels::CountBlocksAvx2(state, blocks, threshold);
-        case SamplingKernel::Portable: break;
-    }
+#if defined(__x86_64__)
+        case SamplingKernel::Avx512: return kernels::CountDemesAvx512(stream, demes, count);
+        case SamplingKernel::Avx2: return kernels::CountDemesAvx2(stream, demes, count);
 #endif
-    return kernels::CountBlocksPortable(state, blocks, threshold);
+#if defined(__aarch64__)
+        case SamplingKernel::Neon: return kernels::CountDemesNeon(stream, demes, count);
+#endif
+        default: break;
+    }
+    kernels::CountDemesPortable(stream, demes, count);
 }
 
-std::uint64_t SumBlocks([[maybe_unused]] SamplingKernel kernel, LaneState& state, std::uint32_t blocks) {
-#if defined(__x86_64__)
+std::uint64_t SumBlocks(SamplingKernel kernel, LaneState& state, std::uint32_t blocks) {
     switch (kernel) {
+#if defined(__x86_64__)
         case SamplingKernel::Avx512: return kernels::SumBlocksAvx512(state, blocks);
         case SamplingKernel::Avx2: return kernels::SumBlocksAvx2(state, blocks);
-        case SamplingKernel::Portable: break;
-    }
 #endif
+#if defined(__aarch64__)
+        case SamplingKernel::Neon: return kernels::SumBlocksNeon(state, blocks);
+#endif
+        default: break;
+    }
     return kernels::SumBlocksPortable(state, blocks);
 }
 

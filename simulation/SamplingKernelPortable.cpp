@@ -1,7 +1,9 @@
-// The reference kernel: plain C++ over the 64 lanes, one block at a time.
+// The reference kernel: plain C++, one lane at a time, and a bit count that
+// needs no special instruction.
 #include "SamplingKernel.h"
+#include "SamplingKernelLevels.h"
 
-namespace kirvo {
+namespace kirvo::kernels {
 namespace {
 
 inline std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
@@ -24,23 +26,38 @@ inline std::uint32_t Step(LaneState& s, int l) {
     return result;
 }
 
+struct Portable {
+    // The processor may have no population count: add the bits in a tree.
+    static std::uint32_t Popcount(std::uint64_t x) {
+        x -= (x >> 1) & 0x5555555555555555ULL;
+        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+        return static_cast<std::uint32_t>((x * 0x0101010101010101ULL) >> 56);
+    }
+
+    static void FillBlocks(LaneState& state, std::uint32_t* words) {
+        for (int b = 0; b < kBufferBlocks; ++b) {
+            for (int l = 0; l < kLanes; ++l) words[b * kLanes + l] = Step(state, l);
+        }
+    }
+
+    static std::uint64_t CountOnesBlocks(LaneState& state, std::uint32_t blocks) {
+        std::uint64_t ones = 0;
+        for (std::uint32_t b = 0; b < blocks; ++b) {
+            // Two lanes per count halves the tree additions.
+            for (int l = 0; l < kLanes; l += 2) {
+                const std::uint32_t low = Step(state, l);
+                ones += Popcount(std::uint64_t{low} | std::uint64_t{Step(state, l + 1)} << 32);
+            }
+        }
+        return ones;
+    }
+};
+
 }  // namespace
 
-void FillBlock(LaneState& state, std::uint32_t* block) {
-    for (int l = 0; l < kLanes; ++l) block[l] = Step(state, l);
-}
-
-namespace kernels {
-
-std::uint64_t CountBlocksPortable(LaneState& state, std::uint32_t blocks, std::uint32_t threshold) {
-    // One counter per lane lets the compiler keep the lanes side by side.
-    std::uint32_t lanes[kLanes] = {};
-    for (std::uint32_t b = 0; b < blocks; ++b) {
-        for (int l = 0; l < kLanes; ++l) lanes[l] += Step(state, l) <= threshold ? 1u : 0u;
-    }
-    std::uint64_t count = 0;
-    for (std::uint32_t lane : lanes) count += lane;
-    return count;
+void CountDemesPortable(BitStream& stream, DemeDraw* demes, std::size_t count) {
+    CountDemesWith<Portable>(stream, demes, count);
 }
 
 std::uint64_t SumBlocksPortable(LaneState& state, std::uint32_t blocks) {
@@ -53,5 +70,4 @@ std::uint64_t SumBlocksPortable(LaneState& state, std::uint32_t blocks) {
     return sum;
 }
 
-}  // namespace kernels
-}  // namespace kirvo
+}  // namespace kirvo::kernels

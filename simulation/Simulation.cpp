@@ -16,6 +16,11 @@ std::int32_t InRange(std::int32_t value, std::int32_t top, const char* box) {
     return value;
 }
 
+// A new Q: count / copies in extended precision, rounded to double; copies >= 1.
+double CountOverCopies(std::uint32_t count, std::uint32_t copies) {
+    return static_cast<double>(static_cast<Extended>(count) / static_cast<Extended>(copies));
+}
+
 }  // namespace
 
 void Simulation::ReadRunParameters(const ParameterTexts& texts) {
@@ -29,11 +34,18 @@ void Simulation::ReadRunParameters(const ParameterTexts& texts) {
 
 void Simulation::ResetPopulation() {
     Random.Seed(FixedSeed ? *FixedSeed : RandomSource::ClockSeed());
+    drawn_.fill({});
     State.FixedDemes = 0;
     const bool atEnd = Parameters.InitialQ == 0.0 || Parameters.InitialQ == 1.0;
     for (int i = 1; i <= Parameters.DemeCount; ++i) {
         State.Q[static_cast<std::size_t>(i)] = Parameters.InitialQ;
         State.Segregating[static_cast<std::size_t>(i)] = atEnd ? 0 : 1;
+    }
+    const std::uint32_t copies = 2u * Parameters.DemeSize;
+    tabledCopies_ = 0;
+    if (copies >= 2 && copies <= kTabledCopies) {
+        for (std::uint32_t count = 0; count <= copies; ++count) frequencies_[count] = CountOverCopies(count, copies);
+        tabledCopies_ = copies;
     }
     const std::int32_t fourN = 4 * std::int32_t{Parameters.DemeSize};
     const Extended x = CheckedDivide(1.0, static_cast<Extended>(fourN));
@@ -46,14 +58,32 @@ void Simulation::ResetSums() {
     State.SumQ2 = 0.0;
 }
 
+void Simulation::DrawAhead(int deme) {
+    const std::uint32_t copies = 2u * Parameters.DemeSize;
+    for (int d = deme; d <= Parameters.DemeCount; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        // A deme at an end draws no copies, and so reads no bit.
+        drawn_[i] = State.Segregating[i] == 1 ? DemeDraw{ThresholdFor(State.Q[i]), copies, 0} : DemeDraw{};
+    }
+    const auto first = static_cast<std::size_t>(deme);
+    Random.CountDemes({drawn_.data() + first, static_cast<std::size_t>(Parameters.DemeCount) + 1 - first});
+}
+
+double Simulation::Frequency(std::uint32_t count, std::uint32_t copies) const {
+    // 2N >= 2 here: a deme size of 0 never gets past the reset.
+    return copies == tabledCopies_ ? frequencies_[count] : CountOverCopies(count, copies);
+}
+
 void Simulation::GenerationStep(int deme) {
     const auto i = static_cast<std::size_t>(deme);
     double q = State.Q[i];
     if (State.Segregating[i] == 1) {
         const std::uint32_t copies = 2u * Parameters.DemeSize;
-        const std::uint32_t count = Random.CountBelow(q, copies);
-        // 2N >= 2 here: a deme size of 0 never gets past the reset.
-        q = static_cast<double>(static_cast<Extended>(count) / static_cast<Extended>(copies));
+        // Drawn ahead for this deme with this very Q, or drawn now with the rest.
+        if (drawn_[i].Copies != copies || drawn_[i].Threshold != ThresholdFor(q)) DrawAhead(deme);
+        const std::uint32_t count = drawn_[i].Count;
+        drawn_[i].Copies = 0;
+        q = Frequency(count, copies);
         if (q >= State.FixationThreshold) {
             q = 1.0;
             ++State.FixedDemes;

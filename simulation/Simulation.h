@@ -2,6 +2,7 @@
 // which take a deme number or nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ public:
 
     // Draws deme's 2N copies if it segregates, detects fixation and loss and
     // adds its Q to the sums; deme is 1..DemeCount, called in increasing order.
+    // The first step of a generation draws every later deme too, in one
+    // kernel call; the stream is the same as drawing them one at a time.
     void GenerationStep(int deme);
 
     // Replaces Classes with the classes of demes 1..DemeCount.
@@ -42,6 +45,26 @@ public:
     // Replaces Summary from SumQ and SumQ2; throws "Invalid floating point
     // operation" when there are no demes.
     void ComputeSummary();
+
+private:
+    // Draws demes deme..DemeCount ahead, each that segregates with its Q.
+    void DrawAhead(int deme);
+
+    // count / copies in extended precision rounded to double, from the table
+    // when the reset made one for these copies.
+    double Frequency(std::uint32_t count, std::uint32_t copies) const;
+
+    static constexpr std::uint32_t kTabledCopies = 2048;  // largest 2N whose frequencies are tabled
+
+    // What each deme was drawn with and drew, until its step takes it;
+    // Copies 0 marks a deme with nothing drawn ahead.
+    std::array<DemeDraw, kMaxDemes + 1> drawn_{};
+
+    // count / tabledCopies_ for every count 0..tabledCopies_, made by the
+    // reset for 2N up to kTabledCopies (0: no table): small demes spend more
+    // on the extended division than on their bits.
+    std::array<double, kTabledCopies + 1> frequencies_{};
+    std::uint32_t tabledCopies_ = 0;
 };
 
 }  // namespace kirvo

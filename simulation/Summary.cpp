@@ -10,18 +10,24 @@ namespace {
 constexpr Extended kLowestAverage = Extended(1) / Extended(1000000);
 constexpr Extended kHighestAverage = Extended(999999) / Extended(1000000);
 
+// The class j of 0..10 with j - 1 < t <= j, or -1 when t is outside (-1, 10].
+int ClassOf(Extended t) {
+    if (!(t > Extended(-1) && t <= Extended(kClassCount - 1))) return -1;
+    // t rounded to double lies within one unit of its last place, so its whole
+    // part is the class or one below it; the exact comparison settles which.
+    int j = static_cast<int>(static_cast<double>(t));
+    if (t > Extended(j)) ++j;
+    return j;
+}
+
 }  // namespace
 
 void Simulation::CountClasses() {
     Classes.Count.fill(0.0);
     for (int i = 1; i <= Parameters.DemeCount; ++i) {
         // Exact in extended: a double times 10 needs at most 56 bits.
-        const Extended t = 10.0 * Widen(State.Q[static_cast<std::size_t>(i)]);
-        for (int j = 0; j < kClassCount; ++j) {
-            if (static_cast<Extended>(j - 1) < t && t <= static_cast<Extended>(j)) {
-                Classes.Count[static_cast<std::size_t>(j)] += 1.0;
-            }
-        }
+        const int j = ClassOf(10.0 * Widen(State.Q[static_cast<std::size_t>(i)]));
+        if (j >= 0) Classes.Count[static_cast<std::size_t>(j)] += 1.0;
     }
 }
 

@@ -1,8 +1,12 @@
 // The model and its summary: reset, generation step, classes, average Q and Fst.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cfenv>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "Simulation.h"
 #include "SimulationError.h"
@@ -60,25 +64,40 @@ TEST(ResetPopulationTest, DemeSizeZeroFailsAfterSettingTheDemes) {
     EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), 0) << "sticky flags left behind";
 }
 
-TEST(GenerationStepTest, StoresCountOverTwoNFromTheStream) {
-    Simulation sim = MakeSimulation(5, 17, 0.37, 42);
+// Every deme's Q is its count over 2N, the count predicted by an independent
+// source with the same seed; small demes take Q from a table made at the
+// reset, large ones divide (2N = 2048 is the largest tabled).
+class StoresCountOverTwoN : public testing::TestWithParam<int> {};
+
+TEST_P(StoresCountOverTwoN, FromTheStream) {
+    const int size = GetParam();
+    const auto copies = static_cast<std::uint32_t>(2 * size);
+    Simulation sim = MakeSimulation(5, size, 0.37, 42);
     sim.ResetPopulation();
-    // An independent source with the same seed predicts every deme's count.
     RandomSource mirror;
     mirror.Seed(42);
-    sim.ResetSums();
-    long double sum = 0.0L;
-    for (int i = 1; i <= 5; ++i) {
-        sim.GenerationStep(i);
-        const std::uint32_t count = mirror.CountBelow(0.37, 34);
-        const double q = sim.State.Q[static_cast<std::size_t>(i)];
-        if (count > 0 && count < 34) {
-            EXPECT_EQ(q, static_cast<double>(static_cast<long double>(count) / 34.0L));
+    for (int g = 0; g < 3; ++g) {
+        std::vector<double> before(sim.State.Q.begin(), sim.State.Q.end());
+        sim.ResetSums();
+        long double sum = 0.0L;
+        for (int i = 1; i <= 5; ++i) {
+            const auto d = static_cast<std::size_t>(i);
+            const bool segregating = sim.State.Segregating[d] == 1;
+            sim.GenerationStep(i);
+            const double q = sim.State.Q[d];
+            if (segregating) {
+                const std::uint32_t count = mirror.CountBelow(before[d], copies);
+                if (count > 0 && count < copies) {
+                    EXPECT_EQ(q, static_cast<double>(static_cast<long double>(count) / copies)) << i;
+                }
+            }
+            sum = static_cast<double>(sum + q);
         }
-        sum = static_cast<double>(sum + q);
+        EXPECT_EQ(sim.State.SumQ, static_cast<double>(sum));
     }
-    EXPECT_EQ(sim.State.SumQ, static_cast<double>(sum));
 }
+
+INSTANTIATE_TEST_SUITE_P(DemeSizes, StoresCountOverTwoN, testing::Values(1, 5, 17, 1024, 1025, 16383));
 
 struct EdgeStart {
     double initialQ;
@@ -102,23 +121,30 @@ INSTANTIATE_TEST_SUITE_P(Starts, GenerationStepEdges,
                          testing::Values(EdgeStart{0.0, 0.0, 0}, EdgeStart{1.0, 1.0, 0}, EdgeStart{1.5, 1.0, 4},
                                          EdgeStart{-0.2, 0.0, 4}));
 
-TEST(GenerationStepTest, DemesAtAnEndDrawNothing) {
-    Simulation sim = MakeSimulation(3, 20, 1.0, 5);
-    sim.ResetPopulation();
-    StepGeneration(sim);
-    RandomSource fresh;
-    fresh.Seed(5);
-    EXPECT_EQ(sim.Random.Next(), fresh.Next()) << "a fixed deme consumed draws";
+// Demes at an end, and demes whose Q lies outside (0, 1), are settled
+// without reading a bit of the stream.
+TEST(GenerationStepTest, DemesAtAnEndOrBeyondReadNoBit) {
+    for (double q : {1.0, 0.0, -0.2, 1.5}) {
+        Simulation sim = MakeSimulation(3, 20, q, 5);
+        sim.ResetPopulation();
+        StepGeneration(sim);
+        RandomSource fresh;
+        fresh.Seed(5);
+        EXPECT_TRUE(sim.Random.Stream() == fresh.Stream()) << q;
+    }
 }
 
-TEST(GenerationStepTest, NegativeQStillConsumesItsDraws) {
-    Simulation sim = MakeSimulation(1, 20, -0.2, 5);
+// A step draws the generation's later demes ahead; when a Q is changed in
+// between, the step still draws that deme with the Q it has.
+TEST(GenerationStepTest, DemeChangedAfterTheDrawAheadIsDrawnWithItsNewQ) {
+    Simulation sim = MakeSimulation(3, 20, 0.5, 8);
     sim.ResetPopulation();
-    StepGeneration(sim);
-    RandomSource mirror;
-    mirror.Seed(5);
-    mirror.CountAtOrBelow(0, 40);
-    EXPECT_EQ(sim.Random.Next(), mirror.Next());
+    sim.ResetSums();
+    sim.GenerationStep(1);
+    sim.State.Q[2] = 1.5;  // every copy A: fixed whatever the stream
+    sim.GenerationStep(2);
+    EXPECT_EQ(sim.State.Q[2], 1.0);
+    EXPECT_EQ(sim.State.Segregating[2], 0);
 }
 
 TEST(GenerationStepTest, FixedAndLostDemesStaySoAndKeepAddingToTheSums) {
@@ -181,6 +207,49 @@ INSTANTIATE_TEST_SUITE_P(
                     ClassCase{24, 40, 6}, ClassCase{25, 40, 7}, ClassCase{28, 40, 7}, ClassCase{29, 40, 8},
                     ClassCase{31, 40, 8}, ClassCase{32, 40, 9}, ClassCase{35, 40, 9}, ClassCase{36, 40, 10},
                     ClassCase{40, 40, 10}));
+
+// The classes as the definition states them: eleven exact comparisons of the
+// extended 10 Q with j - 1 and j.
+std::array<double, kClassCount> StraightforwardClasses(const std::vector<double>& qs) {
+    std::array<double, kClassCount> count{};
+    for (double q : qs) {
+        const long double t = 10.0L * static_cast<long double>(q);
+        for (int j = 0; j < kClassCount; ++j) {
+            if (static_cast<long double>(j - 1) < t && t <= static_cast<long double>(j)) {
+                count[static_cast<std::size_t>(j)] += 1.0;
+            }
+        }
+    }
+    return count;
+}
+
+TEST(CountClassesTest, EqualsTheStraightforwardComparisons) {
+    // Every count/2N for several 2N, the doubles next to each tenth, values
+    // outside [0, 1], and random doubles; 100 demes at a time.
+    std::vector<double> qs;
+    for (int copies : {2, 10, 40, 50, 200, 2000, 32766}) {
+        for (int count = 0; count <= copies; ++count) {
+            qs.push_back(static_cast<double>(static_cast<long double>(count) / copies));
+        }
+    }
+    for (int j = -12; j <= 12; ++j) {
+        const double tenth = j / 10.0;
+        qs.insert(qs.end(), {tenth, std::nextafter(tenth, 2.0), std::nextafter(tenth, -2.0)});
+    }
+    qs.insert(qs.end(), {-0.0, 1.5, -0.2, 4.9e-324, -4.9e-324, 1e300, -1e300});
+    std::mt19937_64 pick(4);
+    std::uniform_real_distribution<double> wide(-0.5, 1.5);
+    for (int i = 0; i < 100000; ++i) qs.push_back(wide(pick));
+    Simulation sim = MakeSimulation(100, 20, 0.5);
+    for (std::size_t first = 0; first < qs.size(); first += 100) {
+        const std::vector<double> demes(qs.begin() + static_cast<std::ptrdiff_t>(first),
+                                        qs.begin() + static_cast<std::ptrdiff_t>(std::min(first + 100, qs.size())));
+        sim.Parameters.DemeCount = static_cast<std::uint8_t>(demes.size());
+        for (std::size_t d = 0; d < demes.size(); ++d) sim.State.Q[d + 1] = demes[d];
+        sim.CountClasses();
+        ASSERT_EQ(sim.Classes.Count, StraightforwardClasses(demes)) << "demes from " << first;
+    }
+}
 
 TEST(CountClassesTest, CountsAddUpToTheDemes) {
     Simulation sim = MakeSimulation(100, 20, 0.5, 9);

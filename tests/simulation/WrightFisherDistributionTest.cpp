@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "SamplingKernel.h"
@@ -215,6 +216,18 @@ TEST(WrightFisherDistribution, DemesLongerThanABlockFitWithEveryKernel) {
         const Tally tally = SimulateTally(c, kernel);
         EXPECT_EQ(tally.Demes, reference.Demes) << KernelName(kernel);
         EXPECT_EQ(tally.RunTotals, reference.RunTotals) << KernelName(kernel);
+    }
+}
+
+TEST(WrightFisherDistribution, TwoAndTenCopiesFitWithEveryKernel) {
+    // The smallest demes read only a few bits each, so many of them share
+    // every word of the stream; each kernel must still give independent demes.
+    const DriftCase cases[] = {{1, 0.5, 3, 2000}, {1, 0.3, 1, 2000}, {5, 0.5, 5, 1000}, {5, 0.13, 2, 1000}};
+    for (const DriftCase& c : cases) {
+        for (SamplingKernel kernel : SupportedKernels()) {
+            SCOPED_TRACE(KernelName(kernel) + " N " + std::to_string(c.DemeSize));
+            ExpectMatchesModel(SimulateTally(c, kernel), c);
+        }
     }
 }
 

@@ -13,7 +13,7 @@ std::string ShortestReal(double value) {
 }
 
 LinePrinter::LinePrinter(const Simulation& simulation, const KirvoOptions& options, std::ostream& out)
-    : simulation_(simulation), options_(options), out_(out) {}
+    : PlotViews(simulation), simulation_(simulation), options_(options), out_(out) {}
 
 void LinePrinter::WriteHeader() {
     if (!options_.Csv) return;
@@ -29,19 +29,6 @@ void LinePrinter::Finish() {
     if (!pending_.empty()) out_ << pending_;
     pending_.clear();
     out_.flush();
-}
-
-void LinePrinter::BeginPlot() {
-    // The window fails here for a generation limit of 0; so does the runner.
-    plot_.Begin(simulation_.Parameters, simulation_.State);
-}
-
-void LinePrinter::AdvancePlotX() {
-    plot_.Advance(simulation_.State.Generation, simulation_.Parameters.Generations);
-}
-
-void LinePrinter::DrawSegment(int deme) {
-    plot_.Segment(deme, simulation_.State.Q[static_cast<std::size_t>(deme)]);
 }
 
 void LinePrinter::ShowClasses(const FrequencyClasses& classes) { classes_ = classes; }

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "KirvoOptions.h"
-#include "PlotState.h"
-#include "RunViews.h"
+#include "PlotViews.h"
 #include "Simulation.h"
 
 namespace kirvo::cli {
 
-class LinePrinter : public RunViews {
+// The plot's pixels are worked out as the window does (PlotViews), so a
+// generation limit of 0 fails here too; nothing of the plot is printed.
+class LinePrinter : public PlotViews {
 public:
     LinePrinter(const Simulation& simulation, const KirvoOptions& options, std::ostream& out);
 
@@ -21,9 +22,6 @@ public:
     // Prints the last generation if --every skipped it; call after the run.
     void Finish();
 
-    void BeginPlot() override;
-    void AdvancePlotX() override;
-    void DrawSegment(int deme) override;
     void ShowClasses(const FrequencyClasses& classes) override;
     void ShowSummary(std::int16_t generation, std::uint8_t fixedDemes, const PopulationSummary& summary) override;
 
@@ -34,7 +32,6 @@ private:
     const Simulation& simulation_;   // the run being printed
     const KirvoOptions& options_;    // output form
     std::ostream& out_;              // where lines go
-    PlotState plot_;                 // the plot's pixels, worked out as the window does
     FrequencyClasses classes_;       // the generation's classes, printed with its summary
     std::string pending_;            // the last line, when --every skipped it
 };

@@ -27,6 +27,10 @@ std::int32_t PlotY(double q) {
     return static_cast<std::int32_t>(std::clamp(row, -limit, limit)) + kPlotTopY;
 }
 
+std::int32_t MiddleTickLabel(int generations) {
+    return static_cast<std::int32_t>(RoundHalfEven(Extended(generations) / 2.0));
+}
+
 void PlotState::Begin(const RunParameters& parameters, const PopulationState& state) {
     std::array<std::int32_t, kMaxDemes + 1> rows = LastY;
     for (int i = 1; i <= parameters.DemeCount; ++i) {

@@ -10,11 +10,19 @@
 
 namespace kirvo {
 
-// Plot geometry in client-area pixels.
-inline constexpr int kPlotOriginX = 40;    // column of generation 0
-inline constexpr int kPlotAxisWidth = 620; // columns from generation 0 to the limit
-inline constexpr int kPlotTopY = 30;       // row of Q = 1
-inline constexpr int kPlotAxisHeight = 370;// rows from Q = 1 down to Q = 0
+// Plot geometry in client-area pixels, x to the right and y downward from
+// the client area's top-left corner.
+inline constexpr int kPlotBoxWidth = 685;   // the white box: columns 0..684
+inline constexpr int kPlotBoxHeight = 440;  // the white box: rows 0..439
+inline constexpr int kPlotOriginX = 40;     // column of generation 0 and of the Q axis
+inline constexpr int kPlotAxisWidth = 620;  // columns from generation 0 to the limit
+inline constexpr int kPlotTopY = 30;        // row of Q = 1
+inline constexpr int kPlotAxisHeight = 370; // rows from Q = 1 down to Q = 0
+inline constexpr int kPlotEndX = kPlotOriginX + kPlotAxisWidth;         // 660, column of the limit
+inline constexpr int kPlotMiddleX = kPlotOriginX + kPlotAxisWidth / 2;  // 350, middle tick's column
+inline constexpr int kPlotOriginY = kPlotTopY + kPlotAxisHeight;        // 400, row of Q = 0 and of the x axis
+inline constexpr int kPlotHalfY = kPlotTopY + kPlotAxisHeight / 2;      // 215, row of Q = 0.5
+inline constexpr int kPlotTickReach = 5;    // a tick runs this many pixels to each side of its axis
 // Rows beyond this distance are clamped: far-off lines stay drawable.
 inline constexpr std::int32_t kPlotRowLimit = 1 << 20;
 
@@ -26,11 +34,17 @@ std::int32_t PlotX(int generation, int generations);
 // halves to even, clamped to +-kPlotRowLimit.
 std::int32_t PlotY(double q);
 
+// The label of the x axis's middle tick: generations / 2 rounded to the
+// nearest integer, halves to even (101 gives 50, 103 gives 52, 1 gives 0).
+std::int32_t MiddleTickLabel(int generations);
+
 // A line piece from (X0, Y0) to (X1, Y1), end point excluded.
 struct PlotSegment {
     std::int32_t X0, Y0, X1, Y1;
 };
 
+// The plot's running state: the columns of the last two generations and the
+// row at which every deme's line ends. One per plot; every run overwrites it.
 class PlotState {
 public:
     std::int32_t PreviousX = 0;                        // column of the previous generation

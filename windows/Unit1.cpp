@@ -33,7 +33,7 @@ private:
 
 namespace kirvo {
 
-TForm1::TForm1() : TForm(kLayout) {
+TForm1::TForm1() : TForm(kLayout), PlotViews(simulation_) {
     CreateLabels();
     CreateControls();
     ConfigureChart();

@@ -5,8 +5,7 @@
 #include <QString>
 
 #include "Extended.h"
-#include "PlotState.h"
-#include "RunViews.h"
+#include "PlotViews.h"
 #include "Simulation.h"
 #include "TBarSeries.h"
 #include "TButton.h"
@@ -21,7 +20,7 @@ class TForm2;
 
 // The main window. It owns the program's one simulation and shows its runs
 // through the three views it implements: plot, chart and summary.
-class TForm1 : public kirvo::platform::TForm, public kirvo::RunViews {
+class TForm1 : public kirvo::platform::TForm, public kirvo::PlotViews {
     Q_OBJECT
 public:
     // Builds the window hidden from its layout.
@@ -37,16 +36,15 @@ public:
     // Print: one page with the window's image on the default printer.
     void Button3Click();
 
-    // The views of a run.
-    void BeginPlot() override;
-    void AdvancePlotX() override;
-    void DrawSegment(int deme) override;
+    // The views of a run; the plot's bookkeeping is PlotViews'.
     void ShowClasses(const kirvo::FrequencyClasses& classes) override;
     void ShowSummary(std::int16_t generation, std::uint8_t fixedDemes,
                      const kirvo::PopulationSummary& summary) override;
 
     // The frame of the plot box: box, axes, ticks and their texts.
-    void DrawFrame();
+    void DrawFrame() override;
+    // One piece of a deme's line, on the window surface at once.
+    void DrawPiece(const kirvo::PlotSegment& piece) override;
 
     // The program's one simulation (read by tests and by the views).
     const kirvo::Simulation& Simulation() const { return simulation_; }
@@ -91,7 +89,6 @@ private:
 
     TForm2* help_ = nullptr;       // the help window; none: Help does nothing
     kirvo::Simulation simulation_; // the program's one simulation
-    kirvo::PlotState plot_;        // the plot's running state
     bool printing_ = false;        // true while a page is being handed to the printer
 };
 

@@ -1,8 +1,7 @@
 // The main window's three views of a run: the trajectory plot on the window
 // surface, the distribution chart and the result summary labels.
-#include <cmath>
-
 #include "NumberTexts.h"
+#include "PlotState.h"
 #include "Unit1.h"
 
 namespace {
@@ -11,16 +10,21 @@ QString IntText(long long value) { return QString::fromStdString(kirvo::IntToTex
 
 const QColor kBarColour(255, 0, 0);
 
+// Where the frame's texts stand, top-left corners of their cells. The texts
+// under the x axis hang from the ticks' lower ends, 10 pixels left of the
+// tick they belong to; the Q texts stand left of the Q axis.
+constexpr int kUnderAxisY = kirvo::kPlotOriginY + kirvo::kPlotTickReach;  // 405
+constexpr int kAxisTitleY = kUnderAxisY + 20;                             // 425, "Generations"
+constexpr int kTickTextShift = 10;   // an x tick's text starts this far left of the tick
+constexpr int kZeroX = 25;           // "0", below and left of the origin
+constexpr int kQTextX = 15;          // the texts of Q = 1 and Q = 0.5
+constexpr int kQTitleX = 5;          // "Q"
+constexpr int kTopTextY = kirvo::kPlotTopY - 5;     // 25, the text of Q = 1
+constexpr int kHalfTextY = kirvo::kPlotHalfY - 10;  // 205, the text of Q = 0.5 and "Q"
+
 }  // namespace
 
 namespace kirvo {
-
-void TForm1::BeginPlot() {
-    // Every pixel is worked out before anything is drawn: a failing limit
-    // leaves the window as it was.
-    plot_.Begin(simulation_.Parameters, simulation_.State);
-    DrawFrame();
-}
 
 void TForm1::DrawFrame() {
     auto& canvas = Canvas();
@@ -29,30 +33,25 @@ void TForm1::DrawFrame() {
     canvas.Clear();
     canvas.SetBrushSolid(true);
     canvas.SetBrushColor(Qt::white);
-    canvas.Rectangle(0, 0, 685, 440);
-    canvas.Line(40, 400, 660, 400);
-    canvas.Line(40, 400, 40, 30);
-    canvas.Line(660, 395, 660, 405);
-    canvas.Line(350, 395, 350, 405);
-    canvas.Line(35, 30, 45, 30);
-    canvas.Line(35, 215, 45, 215);
+    canvas.Rectangle(0, 0, kPlotBoxWidth, kPlotBoxHeight);
+    canvas.Line(kPlotOriginX, kPlotOriginY, kPlotEndX, kPlotOriginY);
+    canvas.Line(kPlotOriginX, kPlotOriginY, kPlotOriginX, kPlotTopY);
+    canvas.Line(kPlotEndX, kPlotOriginY - kPlotTickReach, kPlotEndX, kPlotOriginY + kPlotTickReach);
+    canvas.Line(kPlotMiddleX, kPlotOriginY - kPlotTickReach, kPlotMiddleX, kPlotOriginY + kPlotTickReach);
+    canvas.Line(kPlotOriginX - kPlotTickReach, kPlotTopY, kPlotOriginX + kPlotTickReach, kPlotTopY);
+    canvas.Line(kPlotOriginX - kPlotTickReach, kPlotHalfY, kPlotOriginX + kPlotTickReach, kPlotHalfY);
     const int generations = simulation_.Parameters.Generations;
-    canvas.TextOut(25, 405, "0");
-    canvas.TextOut(650, 405, IntText(generations));
-    canvas.TextOut(340, 405, IntText(static_cast<long long>(std::nearbyint(generations / 2.0L))));
-    canvas.TextOut(340, 425, "Generations");
-    canvas.TextOut(15, 25, RealText(1.0));
-    canvas.TextOut(15, 205, RealText(0.5));
-    canvas.TextOut(5, 205, "Q");
+    canvas.TextOut(kZeroX, kUnderAxisY, "0");
+    canvas.TextOut(kPlotEndX - kTickTextShift, kUnderAxisY, IntText(generations));
+    canvas.TextOut(kPlotMiddleX - kTickTextShift, kUnderAxisY, IntText(MiddleTickLabel(generations)));
+    canvas.TextOut(kPlotMiddleX - kTickTextShift, kAxisTitleY, "Generations");
+    canvas.TextOut(kQTextX, kTopTextY, RealText(1.0));
+    canvas.TextOut(kQTextX, kHalfTextY, RealText(0.5));
+    canvas.TextOut(kQTitleX, kHalfTextY, "Q");
     canvas.PresentNow();
 }
 
-void TForm1::AdvancePlotX() {
-    plot_.Advance(simulation_.State.Generation, simulation_.Parameters.Generations);
-}
-
-void TForm1::DrawSegment(int deme) {
-    const kirvo::PlotSegment piece = plot_.Segment(deme, simulation_.State.Q[static_cast<std::size_t>(deme)]);
+void TForm1::DrawPiece(const kirvo::PlotSegment& piece) {
     Canvas().Line(piece.X0, piece.Y0, piece.X1, piece.Y1);
     Canvas().Present();
 }

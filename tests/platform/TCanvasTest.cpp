@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "PixelChecks.h"
 #include "PlatformTestMain.h"
 #include "TApplication.h"
 #include "TButton.h"
@@ -24,16 +25,9 @@ using kirvo::platform::TLabel;
 
 namespace {
 
-const QColor kBlack(Qt::black);
-const QColor kWhite(Qt::white);
-
 FormLayout PlotLayout() {
     return {"Plot", 20, 20, 971, 648, QSize(961, 613)};
 }
-
-bool IsBlack(const QImage& image, int x, int y) { return image.pixelColor(x, y) == kBlack; }
-
-bool IsBlank(const QImage& image, int x, int y) { return image.pixelColor(x, y).alpha() == 0; }
 
 int CountBlack(const QImage& image) {
     int count = 0;
@@ -43,13 +37,6 @@ int CountBlack(const QImage& image) {
         }
     }
     return count;
-}
-
-// What the screen shows of the form, in client-area pixels.
-QImage OnScreen(TForm& form) {
-    const QPoint client = form.Client()->mapTo(&form, QPoint(0, 0));
-    const QImage window = form.screen()->grabWindow(form.winId()).toImage();
-    return window.copy(QRect(client, form.Client()->size())).convertToFormat(QImage::Format_RGB32);
 }
 
 void ShowAndSettle(TForm& form) {

@@ -50,6 +50,32 @@ INSTANTIATE_TEST_SUITE_P(
                     ColumnCase{6, 1000, 44}, ColumnCase{0, 1, 40}, ColumnCase{1, 1, 660},
                     ColumnCase{32767, 32767, 660}));
 
+struct MiddleCase {
+    int generations;
+    std::int32_t label;
+};
+
+class MiddleTickTable : public testing::TestWithParam<MiddleCase> {};
+
+TEST_P(MiddleTickTable, HalfTheLimitHalvesToEven) {
+    EXPECT_EQ(MiddleTickLabel(GetParam().generations), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, MiddleTickTable,
+                         testing::Values(MiddleCase{100, 50}, MiddleCase{101, 50}, MiddleCase{103, 52},
+                                         MiddleCase{1, 0}, MiddleCase{3, 2}, MiddleCase{5, 2}, MiddleCase{7, 4},
+                                         MiddleCase{2, 1}, MiddleCase{32767, 16384}, MiddleCase{32765, 16382}));
+
+// The frame's axes and ticks stand where the lines of the ends and the middle land.
+TEST(PlotStateTest, FrameConstantsMeetTheMappings) {
+    EXPECT_EQ(PlotX(0, 7), kPlotOriginX);
+    EXPECT_EQ(PlotX(7, 7), kPlotEndX);
+    EXPECT_EQ(PlotX(50, 100), kPlotMiddleX);
+    EXPECT_EQ(PlotY(0.0), kPlotOriginY);
+    EXPECT_EQ(PlotY(1.0), kPlotTopY);
+    EXPECT_EQ(PlotY(0.5), kPlotHalfY);
+}
+
 TEST(PlotStateTest, ALimitOfZeroFailsBeforeAnythingChanges) {
     PlotState plot;
     plot.CurrentX = 123;

@@ -4,35 +4,33 @@
 #include <string>
 #include <vector>
 
-#include "PlotState.h"
-#include "RunViews.h"
+#include "PlotViews.h"
 #include "Simulation.h"
 
 namespace kirvo::testing_support {
 
-class RecordingViews : public RunViews {
+class RecordingViews : public PlotViews {
 public:
-    explicit RecordingViews(const Simulation& simulation) : sim_(simulation) {}
+    explicit RecordingViews(const Simulation& simulation) : PlotViews(simulation), sim_(simulation) {}
 
-    std::vector<std::string> Calls;          // one entry per call, in order
+    std::vector<std::string> Calls;          // one entry per call and drawing, in order
     std::vector<double> SumQAtSegment;       // SumQ as each DrawSegment saw it
+    std::vector<PlotSegment> Pieces;         // every piece handed out for drawing
     std::vector<FrequencyClasses> Classes;   // every ShowClasses argument
     std::vector<PopulationSummary> Summaries;// every ShowSummary argument
-    PlotState Plot;                          // the plot's pixels, as the window works them out
 
     void BeginPlot() override {
         Calls.push_back("BeginPlot");
-        Plot.Begin(sim_.Parameters, sim_.State);
-        Calls.push_back("FrameDrawn");
+        PlotViews::BeginPlot();
     }
     void AdvancePlotX() override {
         Calls.push_back("AdvancePlotX " + std::to_string(sim_.State.Generation));
-        Plot.Advance(sim_.State.Generation, sim_.Parameters.Generations);
+        PlotViews::AdvancePlotX();
     }
     void DrawSegment(int deme) override {
         Calls.push_back("DrawSegment " + std::to_string(deme));
         SumQAtSegment.push_back(sim_.State.SumQ);
-        Plot.Segment(deme, sim_.State.Q[static_cast<std::size_t>(deme)]);
+        PlotViews::DrawSegment(deme);
     }
     void ShowClasses(const FrequencyClasses& classes) override {
         Calls.push_back("ShowClasses");
@@ -42,6 +40,10 @@ public:
         Calls.push_back("ShowSummary " + std::to_string(generation) + " " + std::to_string(fixed));
         Summaries.push_back(summary);
     }
+
+protected:
+    void DrawFrame() override { Calls.push_back("FrameDrawn"); }
+    void DrawPiece(const PlotSegment& piece) override { Pieces.push_back(piece); }
 
 private:
     const Simulation& sim_;

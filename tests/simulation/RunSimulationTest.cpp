@@ -80,8 +80,8 @@ TEST(RunSimulationTest, OneGenerationRunsFromTheLeftEndToTheRightEnd) {
     RecordingViews views(sim);
     RunSimulation(sim, {"3", "20", "0.5", "1"}, views);
     EXPECT_EQ(sim.State.Generation, 1);
-    EXPECT_EQ(views.Plot.PreviousX, 40);
-    EXPECT_EQ(views.Plot.CurrentX, 660);
+    EXPECT_EQ(views.Plot().PreviousX, 40);
+    EXPECT_EQ(views.Plot().CurrentX, 660);
 }
 
 TEST(RunSimulationTest, ReadsTheTextsAsTheBoxesHoldThem) {

@@ -31,7 +31,7 @@ kirvo_need() {
 
 # What building needs.
 KIRVO_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-                      googletest libbenchmark-dev fonts-wine fonts-liberation)
+                      googletest libbenchmark-dev libcups2-dev fonts-wine fonts-liberation)
 # What the tests need on top: a real X server, a real printer, the tools that read their results.
 KIRVO_TEST_PACKAGES=(xvfb xdotool x11-utils x11-apps imagemagick cups cups-client cups-bsd
                      printer-driver-cups-pdf poppler-utils locales)

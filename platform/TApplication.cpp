@@ -31,8 +31,15 @@ const QStringList kScalableFamilies{QStringLiteral("Liberation Sans"), QStringLi
 constexpr int kScalablePixels = 11;
 // Its width in per cent: Arial's letters are about 5 % wider than the bitmap font's.
 constexpr int kScalableStretch = 95;
-// Error box: the text wraps at this share of the screen's width (per cent).
+// Error box: the text wraps at this share of the screen's width (per cent)...
 constexpr int kErrorTextScreenPercent = 60;
+// ...within the widest box Qt's message box takes: on screens wider than
+// 1024 pixels the screen less 480 pixels, at most 1000; beside the text it
+// holds the icon and its margins, this many pixels.
+constexpr int kWideScreen = 1024;
+constexpr int kScreenLeftOver = 480;
+constexpr int kWidestBox = 1000;
+constexpr int kBoxBesideText = 130;
 // A message longer than this many characters is cut in its middle...
 constexpr qsizetype kLongestShownMessage = 600;
 // ...to this many characters at its beginning and as many at its end.
@@ -183,8 +190,9 @@ QString TApplication::BoxText(const QString& message) {
 
 int TApplication::ErrorBoxTextWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
-    return screenWidth * kErrorTextScreenPercent / 100;
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : kWideScreen;
+    const int widestBox = screenWidth <= kWideScreen ? screenWidth : std::min(screenWidth - kScreenLeftOver, kWidestBox);
+    return std::min(screenWidth * kErrorTextScreenPercent / 100, widestBox - kBoxBesideText);
 }
 
 QFont TApplication::WindowFont() { return WindowFontAt(PrimaryScreenRatio()); }

@@ -38,7 +38,8 @@ public:
     // cut to its beginning and end around an ellipsis, and a break allowed
     // inside every long word so that the text wraps.
     static QString BoxText(const QString& message);
-    // Widest the error box's text may be: about 60 % of the screen's width (logical pixels).
+    // Widest the error box's text may be: 60 % of the screen's width, less on
+    // screens wider than 1024 pixels, where Qt keeps the box narrower (logical pixels).
     static int ErrorBoxTextWidth();
     // Makes "MS Sans Serif" (Debian fonts-wine) available.
     static void RegisterWindowFont();

@@ -39,6 +39,7 @@ struct SeenBox {
     QRect Frame;         // the box on the screen
     QRect TextArea;      // its text label, in box coordinates
     int LineHeight = 0;  // height of one line of its text
+    int LeastTextWidth = 0;  // the width its text label asks for at least
     qint64 Delay = 0;    // milliseconds from Start() to the box
 };
 
@@ -60,7 +61,8 @@ private:
         if (box == nullptr || !box->isVisible()) return;
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         Seen.push_back({box->text(), box->frameGeometry(), label != nullptr ? label->geometry() : QRect(),
-                        label != nullptr ? label->fontMetrics().height() : 0, clock_.elapsed()});
+                        label != nullptr ? label->fontMetrics().height() : 0, label != nullptr ? label->minimumWidth() : 0,
+                        clock_.elapsed()});
         box->button(QMessageBox::Ok)->click();
     }
 
@@ -183,6 +185,9 @@ void ErrorBoxLayoutTest::longTextWrapsAndFits() {
     QVERIFY2(Screen().contains(box.Frame), qPrintable(QString("box %1,%2 %3x%4").arg(box.Frame.x()).arg(box.Frame.y())
                                                            .arg(box.Frame.width()).arg(box.Frame.height())));
     QVERIFY(box.TextArea.width() <= TApplication::ErrorBoxTextWidth());
+    // The text is not squeezed below the width it wrapped at, nor cut by the box's edge.
+    QVERIFY(box.TextArea.width() >= box.LeastTextWidth);
+    QVERIFY(box.TextArea.right() < box.Frame.width());
     QVERIFY(box.TextArea.height() >= box.LineHeight);
     QCOMPARE(box.TextArea.height() >= 2 * box.LineHeight, wraps);
     if (wraps) {

@@ -1,14 +1,17 @@
 #include "TApplication.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 
 #include <algorithm>
-#include <cfenv>
 
+#include "FloatingPoint.h"
 #include "FontFiles.h"
 #include "SimulationError.h"
 
@@ -20,8 +23,30 @@ namespace {
 constexpr auto kWindowFontFamily = "MS Sans Serif";
 // The font's 13-pixel strike: 11-pixel characters on a 13-pixel line (8 points at 96 dpi).
 constexpr int kWindowFontPixels = 13;
-// A stand-in sans font of this size also gives a line of about 13 pixels.
-constexpr int kFallbackFontPixels = 11;
+// The scalable face standing in for the bitmap font, first found first; all
+// three share the metrics of Arial.
+const QStringList kScalableFamilies{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")};
+// Its size: 11-pixel characters on a line of about 13 pixels, like the bitmap font.
+constexpr int kScalablePixels = 11;
+// Its width in per cent: Arial's letters are about 5 % wider than the bitmap font's.
+constexpr int kScalableStretch = 95;
+// Error box: the text wraps at this share of the screen's width (per cent)...
+constexpr int kErrorTextScreenPercent = 60;
+// ...within the widest box Qt's message box takes: on screens wider than
+// 1024 pixels the screen less 480 pixels, at most 1000; beside the text it
+// holds the icon and its margins, this many pixels.
+constexpr int kWideScreen = 1024;
+constexpr int kScreenLeftOver = 480;
+constexpr int kWidestBox = 1000;
+constexpr int kBoxBesideText = 130;
+// A message longer than this many characters is cut in its middle...
+constexpr qsizetype kLongestShownMessage = 600;
+// ...to this many characters at its beginning and as many at its end.
+constexpr qsizetype kShownEnd = 250;
+// A word longer than this many characters gets a break opportunity after every such piece.
+constexpr qsizetype kLongestUnbrokenWord = 40;
+// Invisible break opportunity inside a long word.
+constexpr QChar kZeroWidthSpace(0x200B);
 // Side of the program's icon, pixels.
 constexpr int kIconSide = 32;
 
@@ -60,6 +85,36 @@ QString WithFullStop(const QString& message) {
     return QString::fromStdString(kirvo::WithFullStop(message.toStdString()));
 }
 
+// A text too long to read in a box keeps its beginning and its end.
+QString CutInTheMiddle(const QString& text) {
+    if (text.size() <= kLongestShownMessage) {
+        return text;
+    }
+    return text.left(kShownEnd) + QStringLiteral(" \u2026 ") + text.right(kShownEnd);
+}
+
+// Word wrap breaks only between words: a long word gets invisible break opportunities.
+QString BreakableWords(const QString& text) {
+    QString broken;
+    broken.reserve(text.size() + text.size() / kLongestUnbrokenWord);
+    qsizetype wordLength = 0;
+    for (const QChar character : text) {
+        wordLength = character.isSpace() ? 0 : wordLength + 1;
+        if (wordLength > kLongestUnbrokenWord) {
+            broken += kZeroWidthSpace;
+            wordLength = 1;
+        }
+        broken += character;
+    }
+    return broken;
+}
+
+// The device-pixel ratio of the screen the windows open on.
+qreal PrimaryScreenRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -70,6 +125,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // Last resort only: a command's errors are shown by the command's own
+    // handler (TButton), before they could unwind through Qt's code, which is
+    // built without exception support. This catches what a future handler
+    // might let escape.
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -94,9 +153,15 @@ QString TApplication::TitleFor(const QString& programPath) {
 
 void TApplication::ShowErrorBox(const QString& message) {
     const QPointer<QWidget> previous = activeWindow();
-    QMessageBox box(QMessageBox::Critical, Title(), WithFullStop(message), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, Title(), BoxText(message), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    if (auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); text != nullptr) {
+        // The box sizes itself from its text's least width: a long text
+        // then wraps at about 60 % of the screen, a short one keeps its width.
+        text->setWordWrap(true);
+        text->setMinimumWidth(std::min(text->fontMetrics().horizontalAdvance(box.text()), ErrorBoxTextWidth()));
+    }
     box.exec();
     if (previous != nullptr && previous->isVisible()) {
         previous->activateWindow();
@@ -105,7 +170,7 @@ void TApplication::ShowErrorBox(const QString& message) {
 
 void TApplication::ShowException(const std::exception& error) {
     // The failed computation may have left flags that would fail the next command.
-    std::feclearexcept(FE_ALL_EXCEPT);
+    kirvo::ClearFloatingPointErrors();
     ShowErrorBox(QString::fromUtf8(error.what()));
 }
 
@@ -118,21 +183,49 @@ void TApplication::RegisterWindowFont() {
     windowFontFound = id != -1 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(kWindowFontFamily));
 }
 
-QFont TApplication::WindowFont() {
+QString TApplication::BoxText(const QString& message) {
+    return BreakableWords(CutInTheMiddle(WithFullStop(message)));
+}
+
+int TApplication::ErrorBoxTextWidth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : kWideScreen;
+    const int widestBox = screenWidth <= kWideScreen ? screenWidth : std::min(screenWidth - kScreenLeftOver, kWidestBox);
+    return std::min(screenWidth * kErrorTextScreenPercent / 100, widestBox - kBoxBesideText);
+}
+
+QFont TApplication::WindowFont() { return WindowFontAt(PrimaryScreenRatio()); }
+
+QFont TApplication::WindowFontAt(qreal devicePixelRatio) {
     RegisterWindowFont();
-    QFont font = windowFontFound ? QFont(QString::fromLatin1(kWindowFontFamily))
-                                 : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(windowFontFound ? kWindowFontPixels : kFallbackFontPixels);
+    if (!windowFontFound || devicePixelRatio != 1.0) {
+        return ScalableFace();
+    }
+    QFont font(QString::fromLatin1(kWindowFontFamily));
+    font.setPixelSize(kWindowFontPixels);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 
+QFont TApplication::ScalableFace() {
+    QFont font;
+    font.setFamilies(kScalableFamilies);
+    font.setPixelSize(kScalablePixels);
+    font.setStretch(kScalableStretch);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    // Unhinted glyphs keep the face's own widths at every scale, so the
+    // spacing stays even and the widths stay those measured.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 QIcon TApplication::ProgramIcon() { return QIcon(DrawIcon()); }
 
-QColor TApplication::ButtonFaceColor() { return {240, 240, 240}; }
+QColor TApplication::ButtonFaceColor() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Button); }
 
-QColor TApplication::WindowTextColor() { return Qt::black; }
+QColor TApplication::WindowTextColor() { return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText); }
 
 }  // namespace kirvo::platform

@@ -12,35 +12,51 @@
 
 namespace kirvo::platform {
 
-// The program's application object. Its notify() is the event loop's
-// top-level error handler: an error escaping an event handler is shown in the
-// error box and the program stays idle.
+// The program's application object. Commands report their own errors (see
+// TButton); its notify() is only the last resort for an error that escapes an
+// event handler some other way: it is shown in the error box and the program
+// stays idle.
 class TApplication : public QApplication {
     Q_OBJECT
 public:
     // Sets up the window system; windows stay open until the main form closes.
     TApplication(int& argc, char** argv);
 
-    // Delivers an event; a std::exception escaping its handler is shown in the error box.
+    // Delivers an event; last resort: a std::exception escaping its handler is shown in the error box.
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The program file's name without directory, cut at its first ".", every character after the first in lower case.
     static QString Title();
     // Title() as it comes out for the program file at programPath.
     static QString TitleFor(const QString& programPath);
-    // Critical box with caption Title(), the message with its full stop and one OK button; waits for OK.
+    // Critical box with caption Title(), BoxText(message) and one OK button,
+    // at most ErrorBoxTextWidth() wide; waits for OK.
     static void ShowErrorBox(const QString& message);
     // Clears the floating-point exception flags, then shows error's message in the error box.
     static void ShowException(const std::exception& error);
-    // Makes "MS Sans Serif" (Debian fonts-wine) available; without it the default sans font stands in.
+    // message as the error box shows it: with its full stop, a very long text
+    // cut to its beginning and end around an ellipsis, and a break allowed
+    // inside every long word so that the text wraps.
+    static QString BoxText(const QString& message);
+    // Widest the error box's text may be: 60 % of the screen's width, less on
+    // screens wider than 1024 pixels, where Qt keeps the box narrower (logical pixels).
+    static int ErrorBoxTextWidth();
+    // Makes "MS Sans Serif" (Debian fonts-wine) available.
     static void RegisterWindowFont();
-    // "MS Sans Serif" regular with a 13-pixel line of text, not antialiased.
+    // The window font for the primary screen: WindowFontAt(its device-pixel ratio).
     static QFont WindowFont();
+    // At ratio 1, "MS Sans Serif" regular with a 13-pixel line, not antialiased;
+    // elsewhere (its single bitmap strike cannot be scaled), or without it,
+    // the scalable face of about the same widths (ScalableFace()).
+    static QFont WindowFontAt(qreal devicePixelRatio);
+    // Liberation Sans at 11 pixels, narrowed to 95 %: within a few per cent of
+    // the bitmap font's widths (README), any size, antialiased.
+    static QFont ScalableFace();
     // The 32 x 32 picture the windows carry.
     static QIcon ProgramIcon();
-    // Background of the windows and their labels (button face).
+    // Background of the windows and their labels: the palette's button face; follows palette changes.
     static QColor ButtonFaceColor();
-    // Colour of text and of the canvas pen.
+    // Colour of the windows' text: the palette's window text; follows palette changes.
     static QColor WindowTextColor();
 };
 

@@ -1,6 +1,7 @@
 #include "TButton.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 #include <exception>
 #include <utility>
@@ -8,6 +9,13 @@
 #include "TApplication.h"
 
 namespace kirvo::platform {
+
+namespace {
+
+// Pixels between the button's edge and its dotted focus rectangle.
+constexpr int kFocusInset = 4;
+
+}  // namespace
 
 TButton::TButton(QWidget* parent, const QRect& geometry, const QString& caption)
     : QPushButton(parent) {
@@ -29,6 +37,21 @@ void TButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void TButton::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    if (hasFocus()) {
+        PaintFocusMark();
+    }
+}
+
+void TButton::PaintFocusMark() {
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1));
 }
 
 void TButton::RunOnClick() {

@@ -22,10 +22,16 @@ public:
 protected:
     // Enter and Return click the focused button; other keys as a push button takes them.
     void keyPressEvent(QKeyEvent* event) override;
+    // The style's button, and while it has the focus the classic focus mark
+    // over it, whatever the style shows and however the focus came.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Runs the click command; its error goes to the error box, not through Qt.
     void RunOnClick();
+    // A frame in the window-text colour round the button and a dotted
+    // rectangle in the button-text colour inside it.
+    void PaintFocusMark();
 
     std::function<void()> onClick_;  // command of a click; empty: none
 };

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -17,13 +19,25 @@ namespace {
 
 // Pushes closer together than this are merged, so a run shows at most ~60 frames a second.
 constexpr qint64 kFrameMilliseconds = 16;
+// The pen: solid black whatever the window colours are (the plot box is white).
+constexpr QRgb kPen = 0xff000000;
+
+// First image pixel of client pixel v at ratio; consecutive client pixels tile the image.
+int DeviceEdge(int v, qreal ratio) { return static_cast<int>(std::lround(v * ratio)); }
+
+// An image of size client pixels at ratio, every pixel transparent.
+QImage BlankImage(QSize size, qreal ratio) {
+    QImage image(DeviceEdge(size.width(), ratio), DeviceEdge(size.height(), ratio),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
 
 }  // namespace
 
 TCanvas::TCanvas(QWidget& surface, QSize size)
-    : surface_(surface), image_(size, QImage::Format_ARGB32_Premultiplied) {
-    image_.fill(Qt::transparent);
-}
+    : surface_(surface), ratio_(surface.devicePixelRatioF()), size_(size), image_(BlankImage(size, ratio_)) {}
 
 void TCanvas::SetBrushColor(QColor color) { brushColor_ = color; }
 
@@ -37,7 +51,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     if (brushSolid_) {
         Fill(cells, brushColor_);
     }
-    const QColor pen = TApplication::WindowTextColor();
+    const QColor pen = QColor::fromRgba(kPen);
     Fill(QRect(cells.left(), cells.top(), cells.width(), 1), pen);
     Fill(QRect(cells.left(), cells.bottom(), cells.width(), 1), pen);
     Fill(QRect(cells.left(), cells.top(), 1, cells.height()), pen);
@@ -54,9 +68,8 @@ void TCanvas::Line(int x0, int y0, int x1, int y1) {
     int error = dx + dy;
     int x = x0;
     int y = y0;
-    const QRgb pen = qPremultiply(TApplication::WindowTextColor().rgba());
     while (x != x1 || y != y1) {
-        PlotPixel(x, y, pen);
+        PlotPixel(x, y);
         const int twice = 2 * error;
         if (twice >= dy) {
             error += dy;
@@ -76,10 +89,12 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     if (brushSolid_) {
         Fill(cell, brushColor_);
     }
+    // Painted at the image's device resolution: the font is rasterised for the
+    // screen, not enlarged from client pixels. The text is black like the pen:
+    // it stands on the plot box's white cells in every theme.
     QPainter painter(&image_);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(font);
-    painter.setPen(TApplication::WindowTextColor());
+    painter.setPen(QColor::fromRgba(kPen));
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
     MarkDrawn(cell);
 }
@@ -88,7 +103,7 @@ const QImage& TCanvas::Image() const { return image_; }
 
 void TCanvas::Clear() {
     image_.fill(Qt::transparent);
-    MarkDrawn(image_.rect());
+    MarkDrawn(ClientRect());
 }
 
 void TCanvas::Present() {
@@ -107,37 +122,54 @@ void TCanvas::PresentNow() {
 }
 
 void TCanvas::EnsureSize(QSize size) {
-    const QSize wanted = size.expandedTo(image_.size());
-    if (wanted == image_.size()) {
+    const QSize wanted = size.expandedTo(size_);
+    if (wanted == size_) {
         return;
     }
-    QImage grown(wanted, QImage::Format_ARGB32_Premultiplied);
-    grown.fill(Qt::transparent);
+    QImage grown = BlankImage(wanted, ratio_);
     QPainter painter(&grown);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, image_);
     painter.end();
     image_ = std::move(grown);
+    size_ = wanted;
 }
 
 void TCanvas::MarkDrawn(const QRect& area) {
-    drawn_ |= area & image_.rect();
+    drawn_ |= area & ClientRect();
 }
 
 void TCanvas::Fill(const QRect& area, QColor color) {
-    QPainter painter(&image_);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(area, color);
+    const QRect pixels = DeviceRect(area) & image_.rect();
+    const QRgb value = qPremultiply(color.rgba());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(row + pixels.left(), row + pixels.right() + 1, value);
+    }
     MarkDrawn(area);
 }
 
-void TCanvas::PlotPixel(int x, int y, QRgb pen) {
-    if (!image_.rect().contains(x, y)) {
+void TCanvas::PlotPixel(int x, int y) {
+    if (!ClientRect().contains(x, y)) {
         return;
     }
-    image_.setPixel(x, y, pen);
-    MarkDrawn(QRect(x, y, 1, 1));
+    if (ratio_ == 1.0) {
+        // The plot's hot path: one pixel, no rectangle arithmetic.
+        image_.setPixel(x, y, kPen);
+        MarkDrawn(QRect(x, y, 1, 1));
+        return;
+    }
+    Fill(QRect(x, y, 1, 1), QColor::fromRgba(kPen));
 }
+
+QRect TCanvas::DeviceRect(const QRect& area) const {
+    const int left = DeviceEdge(area.left(), ratio_);
+    const int top = DeviceEdge(area.top(), ratio_);
+    return {left, top, DeviceEdge(area.left() + area.width(), ratio_) - left,
+            DeviceEdge(area.top() + area.height(), ratio_) - top};
+}
+
+QRect TCanvas::ClientRect() const { return {QPoint(0, 0), size_}; }
 
 QRegion TCanvas::ShownPart(const QRect& area) const {
     if (area.isEmpty() || !surface_.isVisible()) {
@@ -181,7 +213,8 @@ void TCanvas::PaintOnWindow(const QRegion& region) {
 
 void TCanvas::PaintArea(QPainter& painter, const QRect& area) const {
     painter.fillRect(area, TApplication::ButtonFaceColor());
-    painter.drawImage(area.topLeft(), image_, area);
+    // Image pixels onto screen pixels one for one wherever the ratios agree.
+    painter.drawImage(QRectF(area), image_, QRectF(DeviceRect(area)));
 }
 
 }  // namespace kirvo::platform

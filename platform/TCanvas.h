@@ -15,7 +15,10 @@ class QWidget;
 namespace kirvo::platform {
 
 // Drawing with immediate effect on a window's kept surface image. The pen is
-// always solid black, 1 pixel wide; nothing is antialiased.
+// always solid black, 1 pixel wide; lines are not antialiased. The image is
+// kept at the screen's device resolution, so that text stays sharp on a
+// scaled screen: each client-area pixel covers a block of about ratio x ratio
+// image pixels (exactly one at ratio 1).
 class TCanvas {
 public:
     // surface: the widget the image is shown on (client-area coordinates); size: least image size, pixels.
@@ -33,7 +36,9 @@ public:
     void Line(int x0, int y0, int x1, int y1);
     // Text with its cell's top-left at (x, y), in the window font; cell filled with the brush when solid.
     void TextOut(int x, int y, const QString& text);
-    // The kept pixels in client-area coordinates; transparent where nothing was drawn.
+    // The kept pixels, at device resolution (its devicePixelRatio is the
+    // screen's); transparent where nothing was drawn. At ratio 1 pixel (x, y)
+    // is client-area pixel (x, y).
     const QImage& Image() const;
     // Makes every pixel transparent again (nothing drawn).
     void Clear();
@@ -41,7 +46,7 @@ public:
     void Present();
     // Shows the pixels drawn since the last push now.
     void PresentNow();
-    // Grows the image to at least size (pixels), keeping what was drawn.
+    // Grows the image to at least size (client pixels), keeping what was drawn.
     void EnsureSize(QSize size);
     // Paints the window colour and over it the kept pixels of area (client coordinates).
     void PaintArea(QPainter& painter, const QRect& area) const;
@@ -49,16 +54,22 @@ public:
 private:
     // Adds area (clipped to the image) to what the next push shows.
     void MarkDrawn(const QRect& area);
-    // Sets every pixel of area to color, replacing what was there.
+    // Sets every pixel of area (client pixels) to color, replacing what was there.
     void Fill(const QRect& area, QColor color);
-    // Sets pixel (x, y) to the pen colour; outside the image: nothing.
-    void PlotPixel(int x, int y, QRgb pen);  // pen: premultiplied pixel value
+    // Sets client pixel (x, y) to the pen colour; outside the image: nothing.
+    void PlotPixel(int x, int y);
+    // The image pixels that client-pixel area covers.
+    QRect DeviceRect(const QRect& area) const;
+    // The client pixels the image covers.
+    QRect ClientRect() const;
     // The part of area the surface shows on screen: visible and not under a control.
     QRegion ShownPart(const QRect& area) const;
     // Puts region (surface coordinates) of the image on the screen at once.
     void PaintOnWindow(const QRegion& region);
 
     QWidget& surface_;           // widget the image is shown on
+    qreal ratio_;                // image pixels per client pixel (the screen's device-pixel ratio), > 0
+    QSize size_;                 // client pixels the image covers
     QImage image_;               // kept pixels, premultiplied ARGB, transparent = never drawn
     QColor brushColor_ = Qt::white;  // fill colour of Rectangle and opaque text cells
     bool brushSolid_ = true;     // whether Rectangle and TextOut fill with the brush

@@ -1,5 +1,7 @@
 #include "TEdit.h"
 
+#include <QSignalBlocker>
+
 #include <limits>
 
 #include "TApplication.h"
@@ -13,6 +15,33 @@ TEdit::TEdit(QWidget* parent, const QRect& geometry, const QString& text) : QLin
     setText(text);
     // Qt's own focus handling already selects all on Tab and Backtab only.
     setGeometry(geometry);
+    length_ = text.size();
+    connect(this, &QLineEdit::textChanged, this, &TEdit::BoundUndoHistory);
+}
+
+void TEdit::BoundUndoHistory(const QString& text) {
+    const qsizetype change = text.size() > length_ ? text.size() - length_ : length_ - text.size();
+    length_ = text.size();
+    if (change > kLongestUndoableEdit) {
+        // Not from inside the line edit's own change notification.
+        QMetaObject::invokeMethod(this, &TEdit::ForgetUndoHistory, Qt::QueuedConnection);
+    }
+}
+
+void TEdit::ForgetUndoHistory() {
+    const int cursor = cursorPosition();
+    const int start = selectionStart();
+    const int length = selectionLength();
+    // setText starts a new history; the text itself does not change.
+    const QSignalBlocker quiet(this);
+    setText(text());
+    if (start < 0) {
+        setCursorPosition(cursor);
+    } else if (cursor == start) {
+        setSelection(start + length, -length);
+    } else {
+        setSelection(start, length);
+    }
 }
 
 }  // namespace kirvo::platform

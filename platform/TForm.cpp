@@ -5,7 +5,6 @@
 #include <QHideEvent>
 #include <QPalette>
 #include <QScrollArea>
-#include <QWindow>
 
 #include "TApplication.h"
 #include "TClientArea.h"
@@ -14,8 +13,9 @@ namespace kirvo::platform {
 
 namespace {
 
-// Frame assumed while the window system reports none: a 4-pixel sizing frame
-// all round and a 19-pixel caption bar on top.
+// The assumed frame: a 4-pixel sizing frame all round and a 19-pixel caption
+// bar on top. The window system tells the real frame only once the window is
+// on the screen, after it has been placed; the client size is fixed before.
 constexpr int kSizingFrame = 4;
 constexpr int kCaptionBar = 19;
 
@@ -89,6 +89,17 @@ void TForm::resizeEvent(QResizeEvent* event) {
     scroller_->setGeometry(rect());
 }
 
+void TForm::changeEvent(QEvent* event) {
+    // A new application palette reaches the form as a palette change; the
+    // form's own colours then follow it (setting them changes the palette once more, to no effect).
+    const bool paletteChanged = event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
+    if (paletteChanged && (palette().color(QPalette::Window) != TApplication::ButtonFaceColor() ||
+                           palette().color(QPalette::WindowText) != TApplication::WindowTextColor())) {
+        UseButtonFaceBackground();
+    }
+    QWidget::changeEvent(event);
+}
+
 void TForm::UseButtonFaceBackground() {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, TApplication::ButtonFaceColor());
@@ -117,12 +128,7 @@ void TForm::PlaceOuter(const FormLayout& layout) {
     client_->Canvas().EnsureSize(clientSize);
 }
 
-QMargins TForm::FrameMargins() const {
-    const QWindow* handle = windowHandle();
-    const QMargins reported = handle != nullptr ? handle->frameMargins() : QMargins();
-    if (!reported.isNull()) {
-        return reported;
-    }
+QMargins TForm::FrameMargins() {
     return {kSizingFrame, kSizingFrame + kCaptionBar, kSizingFrame, kSizingFrame};
 }
 

@@ -44,16 +44,19 @@ protected:
     void hideEvent(QHideEvent* event) override;
     // Keeps the scroll area filling the form.
     void resizeEvent(QResizeEvent* event) override;
+    // A new application palette (a theme change): takes its button face and window text again.
+    void changeEvent(QEvent* event) override;
 
 private:
-    // Button face behind everything the form does not paint itself; text in the window-text colour.
+    // Button face behind everything the form does not paint itself; text in the
+    // window-text colour; both from the application palette.
     void UseButtonFaceBackground();
     // Creates the scroll area and the client area of at least extent (pixels).
     void BuildClientArea(QSize extent);
     // Puts the frame's top-left at the layout's place and sizes the client so the outer size fits.
     void PlaceOuter(const FormLayout& layout);
-    // Frame and caption bar widths as the window system reports them, else the assumed ones (pixels).
-    QMargins FrameMargins() const;
+    // The assumed frame: a 4-pixel sizing frame and a 19-pixel caption bar (pixels).
+    static QMargins FrameMargins();
 
     inline static TForm* mainForm_ = nullptr;  // the main form while it exists
     QScrollArea* scroller_ = nullptr;   // fills the form; scrolls the client area

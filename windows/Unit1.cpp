@@ -3,6 +3,9 @@
 #include <QEvent>
 #include <QLocale>
 
+#include <functional>
+#include <utility>
+
 #include "NumberTexts.h"
 #include "RunSimulation.h"
 #include "Unit2.h"
@@ -29,6 +32,23 @@ private:
     kirvo::platform::TCanvas& canvas_;
 };
 
+// Runs a procedure however the scope ends (a run may fail half-way).
+class AtExit {
+public:
+    explicit AtExit(std::function<void()> done) : done_(std::move(done)) {}
+    ~AtExit() { done_(); }
+    AtExit(const AtExit&) = delete;
+    AtExit& operator=(const AtExit&) = delete;
+
+private:
+    std::function<void()> done_;
+};
+
+QString WholeText(long long value) { return QString::fromStdString(kirvo::IntToText(value)); }
+
+// Accessible name of the plot: the window surface it is drawn on.
+const QString kPlotName = QStringLiteral("Trajectory plot");
+
 }  // namespace
 
 namespace kirvo {
@@ -39,6 +59,7 @@ TForm1::TForm1() : TForm(kLayout), PlotViews(simulation_) {
     ConfigureChart();
     SetTabOrder({Button1, Edit1, Edit2, Edit3, Edit4, Button2, Button3});
     ReadRegionalSettings();
+    NameControls();
 }
 
 void TForm1::CreateLabels() {
@@ -103,6 +124,7 @@ void TForm1::ConfigureChart() {
 }
 
 void TForm1::Button1Click() {
+    const AtExit describe([this] { DescribeResult(); });
     PresentAtExit present(Canvas());
     const kirvo::ParameterTexts texts{Edit1->text().toStdString(), Edit2->text().toStdString(),
                                       Edit3->text().toStdString(), Edit4->text().toStdString()};
@@ -125,6 +147,32 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::ReadRegionalSettings() {
     const QString point = QLocale().decimalPoint();
     simulation_.DecimalSeparator = point.isEmpty() ? "." : point.toStdString();
+}
+
+void TForm1::NameControls() {
+    const std::pair<TEdit*, TLabel*> boxes[] = {{Edit1, Label7}, {Edit2, Label9}, {Edit3, Label8}, {Edit4, Label6}};
+    for (const auto& [box, caption] : boxes) box->setAccessibleName(caption->Caption());
+    for (TButton* button : {Button1, Button2, Button3}) button->setAccessibleName(button->text());
+    Client()->setAccessibleName(kPlotName);
+    Client()->setAccessibleDescription(QStringLiteral("No run yet."));
+    Chart1->setAccessibleName(Chart1->Title.Text.join(QLatin1Char(' ')));
+    Chart1->setAccessibleDescription(QStringLiteral("No bars yet."));
+}
+
+void TForm1::DescribeResult() {
+    // A run that failed before its first generation left plot, chart and
+    // labels as they were (its parameters may be half read): so do the descriptions.
+    if (simulation_.State.Generation == 0) return;
+    const kirvo::RunParameters& run = simulation_.Parameters;
+    QString plot = QStringLiteral("Q of %1 demes of size %2 from Initial Q %3 over %4 generations. ")
+                       .arg(WholeText(run.DemeCount), WholeText(run.DemeSize), RealText(run.InitialQ), WholeText(run.Generations));
+    const std::pair<TLabel*, TLabel*> summary[] = {{Label11, Label1}, {Label12, Label2}, {Label13, Label3}, {Label14, Label4}};
+    QStringList line;
+    for (const auto& [caption, value] : summary) line << caption->Caption() + QLatin1Char(' ') + value->Caption();
+    Client()->setAccessibleDescription(plot + QStringLiteral("Result Summary: ") + line.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    QStringList classes;
+    for (int j = 0; j < Series1->Count(); ++j) classes << Series1->Label(j) + QStringLiteral(": ") + RealText(Series1->YValue(j));
+    Chart1->setAccessibleDescription(QStringLiteral("No. of demes in each class of Q: ") + classes.join(QStringLiteral("; ")) + QLatin1Char('.'));
 }
 
 QString TForm1::DecimalSeparator() const { return QString::fromStdString(simulation_.DecimalSeparator); }

@@ -86,6 +86,11 @@ private:
     void ReadRegionalSettings();
     QString RealText(Extended value) const;
     void PrintWindow();
+    // The boxes' accessible names are their captions; the buttons', their texts.
+    void NameControls();
+    // Tells assistive technology what the plot and the chart show now: the
+    // run's parameters and the summary line, and the eleven class counts.
+    void DescribeResult();
 
     TForm2* help_ = nullptr;       // the help window; none: Help does nothing
     kirvo::Simulation simulation_; // the program's one simulation

@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cups/cups.h>
+
 #include "SimulationError.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -28,6 +30,17 @@ private:
     bool& printing_;
 };
 
+// Throws when the page did not reach printerName's queue. Qt's print
+// engine hands the finished page to CUPS when the painter ends and keeps
+// CUPS's answer to itself; CUPS keeps it as this thread's last error.
+void CheckHandedOver(const QPrinter& printer, const QString& printerName) {
+    const bool refused = printer.outputFormat() == QPrinter::NativeFormat && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+    if (!refused && printer.printerState() != QPrinter::Error) return;
+    const QString answer = refused ? QString::fromUtf8(cupsLastErrorString()) : QStringLiteral("the print job failed");
+    throw kirvo::SimulationError(
+        QStringLiteral("The page could not be handed to the printer %1: %2").arg(printerName, answer).toStdString());
+}
+
 }  // namespace
 
 namespace kirvo {
@@ -40,16 +53,21 @@ void TForm1::PrintWindow() {
     printer.setDocName("");
     QPainter painter;
     if (!painter.begin(&printer)) throw kirvo::SimulationError("Printer selected is not valid");
-    PageGuard page(painter, printing_);
-    // The window's pixels go to paper as they are: no lossy (JPEG) encoding of
-    // its 1-pixel lines and text.
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    const QImage image = WindowImage(*this);
-    const QSize printerDpi(printer.logicalDpiX(), printer.logicalDpiY());
-    const QSize screenDpi(logicalDpiX(), logicalDpiY());
-    const QSize printable = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-    const QSize onPaper = FitWithin(PhysicalSize(image.size(), printerDpi, screenDpi), printable);
-    painter.drawImage(QRect(QPoint(0, 0), onPaper), image);
+    {
+        PageGuard page(painter, printing_);
+        // The window's pixels go to paper as they are: no lossy (JPEG) encoding of
+        // its 1-pixel lines and text.
+        painter.setRenderHint(QPainter::LosslessImageRendering);
+        const QImage image = WindowImage(*this);
+        const QSize printerDpi(printer.logicalDpiX(), printer.logicalDpiY());
+        const QSize screenDpi(logicalDpiX(), logicalDpiY());
+        const QSize printable = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+        // The image may hold more pixels than the window (a scaled screen); its size on paper is the window's.
+        const QSize windowPixels = image.deviceIndependentSize().toSize();
+        const QSize onPaper = FitWithin(PhysicalSize(windowPixels, printerDpi, screenDpi), printable);
+        painter.drawImage(QRect(QPoint(0, 0), onPaper), image);
+    }
+    CheckHandedOver(printer, defaultPrinter.printerName());
 }
 
 }  // namespace kirvo

@@ -16,7 +16,10 @@ int ScaleRoundingUp(int value, int numerator, int denominator) {
 }  // namespace
 
 QImage WindowImage(QWidget& window) {
-    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    // At the screen's device resolution: on a scaled screen the print is as sharp as the window.
+    const qreal ratio = window.devicePixelRatioF();
+    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(kirvo::platform::TApplication::ButtonFaceColor());
     // Painted, not grabbed from the screen: covered or off-screen parts print too.
     window.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);

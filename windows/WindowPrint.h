@@ -7,7 +7,8 @@
 class QWidget;
 
 // The window as it paints itself (background, kept plot, labels and every
-// visible child control), in an image of its client area's size.
+// visible child control), in an image of its client area's size at the
+// screen's device resolution (devicePixelRatio set).
 QImage WindowImage(QWidget& window);
 
 // pixels scaled from the screen's resolution to the printer's, rounded to the

@@ -44,7 +44,7 @@ kirvo_need() {
 }
 
 # What building the program and kirvo needs.
-KIRVO_BUILD_PACKAGES=(cmake make ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev
+KIRVO_BUILD_PACKAGES=(cmake make ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev libcups2-dev
                       fonts-wine fonts-liberation)
 # What building the tests and the benchmarks needs on top.
 KIRVO_DEV_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev)

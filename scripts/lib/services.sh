@@ -2,6 +2,9 @@
 # default, and a virtual X display. Sourced by scripts/test.
 
 KIRVO_PRINTER=${KIRVO_PRINTER:-Kirvo_PDF}
+# A second cups-pdf queue that refuses every job, for the test of a failed Print;
+# the test makes it its own default through PRINTER, the shared default stays.
+KIRVO_REJECTING_PRINTER=${KIRVO_REJECTING_PRINTER:-Kirvo_Reject}
 KIRVO_XVFB_DISPLAY=${KIRVO_XVFB_DISPLAY:-:97}
 
 kirvo_as_root() {
@@ -16,6 +19,16 @@ kirvo_german_locale() {
     kirvo_as_root locale-gen >/dev/null
 }
 
+# Adds printer $1 on the cups-pdf backend if it is missing and enables it.
+kirvo_pdf_queue() {
+    if ! lpstat -p "$1" >/dev/null 2>&1; then
+        local ppd
+        ppd=$(lpinfo -m 2>/dev/null | awk '/[Cc][Uu][Pp][Ss]-[Pp][Dd][Ff]/ {print $1; exit}')
+        kirvo_as_root lpadmin -p "$1" -v cups-pdf:/ -E ${ppd:+-m "$ppd"}
+    fi
+    kirvo_as_root cupsenable "$1"
+}
+
 kirvo_start_cups() {
     if ! lpstat -r 2>/dev/null | grep -q "is running"; then
         kirvo_as_root mkdir -p /run/cups
@@ -23,14 +36,11 @@ kirvo_start_cups() {
         for _ in $(seq 50); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.2; done
     fi
     lpstat -r | grep -q "is running" || { echo "cupsd did not start" >&2; return 1; }
-    if ! lpstat -p "$KIRVO_PRINTER" >/dev/null 2>&1; then
-        local ppd
-        ppd=$(lpinfo -m 2>/dev/null | awk '/[Cc][Uu][Pp][Ss]-[Pp][Dd][Ff]/ {print $1; exit}')
-        kirvo_as_root lpadmin -p "$KIRVO_PRINTER" -v cups-pdf:/ -E ${ppd:+-m "$ppd"}
-    fi
-    kirvo_as_root cupsenable "$KIRVO_PRINTER"
+    kirvo_pdf_queue "$KIRVO_PRINTER"
     kirvo_as_root cupsaccept "$KIRVO_PRINTER"
     kirvo_as_root lpadmin -d "$KIRVO_PRINTER"
+    kirvo_pdf_queue "$KIRVO_REJECTING_PRINTER"
+    kirvo_as_root cupsreject -r "refuses every job (test queue)" "$KIRVO_REJECTING_PRINTER"
     lpstat -d
 }
 

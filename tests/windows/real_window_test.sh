@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program on a real X display, driven like a user with xdotool and read
 # back from screenshots: the main window's place, a run typed and clicked in,
-# the plot and the result line on the screen, the error box of a bad text, and
-# the end of the program when the main window is closed.
+# the plot and the result line on the screen, the error box of a bad text, the
+# end of the program when the main window is closed, and the window on a
+# screen scaled by 2: its text twice as large, its plot sharp.
 #
 # The display is an Xvfb without a window manager (KIRVO_TEST_DISPLAY, started
 # by scripts/test). Without a window manager windows have no frame, so the
@@ -92,6 +93,17 @@ area_sum() {
     convert "$work/$1.png" -crop "$4x$5+$((ox + $2))+$((oy + $3))" +repage -depth 8 rgb:- | md5sum
 }
 
+# Width and height of the ink in client area (x, y, w, h) of screenshot <name>
+# at ratio r (default 1): what is left after trimming the background.
+ink_size() {
+    local name=$1 x=$2 y=$3 w=$4 h=$5 r=${6:-1}
+    convert "$work/$name.png" -crop "$((w * r))x$((h * r))+$((ox + x * r))+$((oy + y * r))" +repage \
+        -fuzz 20% -trim -format '%w %h' info:
+}
+
+# Whether a is within 15 % of b.
+about() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= 0.85 * b && a <= 1.15 * b) }'; }
+
 expect_pixel() {
     local seen
     seen=$(pixel "$1" "$2" "$3")
@@ -123,7 +135,8 @@ no_error_box() { [ -z "$(error_box)" ]; }
 focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 program_ended() { ! kill -0 "$pid" 2>/dev/null; }
 
-background=f0f0f0
+# The button face of Qt's default palette, on a display without a desktop theme.
+background=efefef
 black=000000
 white=ffffff
 red=ff0000
@@ -148,6 +161,12 @@ expect_pixel start 300 200 "$background" "no plot box before the first run"
 expect_pixel start 0 0 "$background" "no plot box before the first run"
 [ "$(count_colour start 88 496 23 13 "$background" -v)" -eq 0 ] || fail "the Generation result is not empty at start"
 ok "bare window, empty result line"
+# The bitmap font at 96 dpi: the ink of "Result Summary" and of "No of Demes" exactly as designed.
+read -r summary_w summary_h <<<"$(ink_size start 24 472 76 13)"
+read -r demes_w demes_h <<<"$(ink_size start 704 496 62 13)"
+[ "$summary_w,$summary_h" = "75,11" ] || fail "the ink of 'Result Summary' is ${summary_w}x$summary_h, expected 75x11"
+[ "$demes_w,$demes_h" = "61,9" ] || fail "the ink of 'No of Demes' is ${demes_w}x$demes_h, expected 61x9"
+ok "96-dpi texts in the bitmap font at their designed widths"
 
 # --- a run: 25 demes typed into "No of Demes", then Run
 type_into_box 844 506 25
@@ -206,3 +225,36 @@ status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 ok "closing the main window ended the program (status 0)"
+
+# --- a screen scaled by 2: the window is twice as large, and so are its texts
+QT_SCALE_FACTOR=2 "$program" >"$work/program.log" 2>&1 &
+pid=$!
+main=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Kirvo Simulation $' | head -1)
+[ -n "$main" ] || fail "no window at scale 2"
+# It opens at (154, 134), twice its designed place; moved to the corner, its lower left part is on the screen.
+xdotool windowmove --sync "$main" 0 0
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "${WIDTH}x${HEIGHT}" = "1926x1242" ] || fail "window at scale 2 is ${WIDTH}x${HEIGHT}, expected 1926x1242"
+ox=$X
+oy=$Y
+poll 10 focus_is "$main" || xdotool windowfocus --sync "$main"
+xdotool key Return
+sleep 1
+shoot scale2
+read -r w h <<<"$(ink_size scale2 24 472 76 13 2)"
+about "$w" $((2 * summary_w)) && about "$h" $((2 * summary_h)) \
+    || fail "the ink of 'Result Summary' at scale 2 is ${w}x$h, at scale 1 ${summary_w}x$summary_h"
+ok "'Result Summary' at scale 2: ink ${w}x$h, at scale 1 ${summary_w}x$summary_h"
+# The axes are two whole screen pixels wide, with white beside them where no
+# deme's line can be: under the x axis (client row 400) and left of the Q axis (client column 40).
+for spot in 1200,800,$black 1200,801,$black 1200,802,$white 1200,803,$white \
+            78,600,$white 79,600,$white 80,600,$black 81,600,$black; do
+    IFS=, read -r sx sy expected <<<"$spot"
+    seen=$(convert "$work/scale2.png" -crop "1x1+$((ox + sx))+$((oy + sy))" +repage -depth 8 rgb:- | od -An -tx1 | tr -d ' \n')
+    [ "$seen" = "$expected" ] || fail "screen pixel $sx,$sy of the window at scale 2 is $seen, expected $expected"
+done
+ok "the plot's axes at scale 2: two sharp screen pixels wide"
+"$closer" "$main" || fail "could not ask the main window at scale 2 to close"
+poll 15 program_ended || fail "the program at scale 2 still runs after its main window was closed"
+wait "$pid"
+pid=""

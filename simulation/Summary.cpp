@@ -12,7 +12,7 @@ constexpr Extended kHighestAverage = 0.999999L;
 
 // The class j of 0..10 with j - 1 < t <= j, or -1 when t is outside (-1, 10].
 int ClassOf(Extended t) {
-    if (!(t > -1.0L && t <= static_cast<Extended>(kClassCount - 1))) return -1;
+    if (!(t > static_cast<Extended>(-1) && t <= static_cast<Extended>(kClassCount - 1))) return -1;
     // t rounded to double lies within one unit of its last place, so its whole
     // part is the class or one below it; the exact comparison settles which.
     int j = static_cast<int>(static_cast<double>(t));

@@ -31,7 +31,10 @@ namespace kirvo {
 
 inline constexpr int kLanes = 64;                   // generator lanes; a block is one output of each
 inline constexpr int kBlockBits = 32 * kLanes;      // stream bits in one block
-inline constexpr int kBufferBlocks = 8;             // blocks drawn ahead into BitStream::Words
+// Blocks drawn ahead into BitStream::Words. Long reads take whole blocks
+// straight from the lanes and only their ends from the buffer, so a larger
+// buffer moves work from the vector count to the scalar one.
+inline constexpr int kBufferBlocks = 2;
 inline constexpr int kBufferWords = kBufferBlocks * kLanes;
 inline constexpr int kBufferBits = 32 * kBufferWords;
 inline constexpr std::uint64_t kAllCopies = std::uint64_t{1} << 32;  // the threshold of q >= 1

@@ -69,11 +69,6 @@ void Simulation::DrawAhead(int deme) {
     Random.CountDemes({drawn_.data() + first, static_cast<std::size_t>(Parameters.DemeCount) + 1 - first});
 }
 
-double Simulation::Frequency(std::uint32_t count, std::uint32_t copies) const {
-    // 2N >= 2 here: a deme size of 0 never gets past the reset.
-    return copies == tabledCopies_ ? frequencies_[count] : CountOverCopies(count, copies);
-}
-
 void Simulation::GenerationStep(int deme) {
     const auto i = static_cast<std::size_t>(deme);
     double q = State.Q[i];
@@ -83,7 +78,8 @@ void Simulation::GenerationStep(int deme) {
         if (drawn_[i].Copies != copies || drawn_[i].Threshold != ThresholdFor(q)) DrawAhead(deme);
         const std::uint32_t count = drawn_[i].Count;
         drawn_[i].Copies = 0;
-        q = Frequency(count, copies);
+        // 2N >= 2 here: a deme size of 0 never gets past the reset.
+        q = copies == tabledCopies_ ? frequencies_[count] : CountOverCopies(count, copies);
         if (q >= State.FixationThreshold) {
             q = 1.0;
             ++State.FixedDemes;

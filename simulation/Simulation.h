@@ -50,10 +50,6 @@ private:
     // Draws demes deme..DemeCount ahead, each that segregates with its Q.
     void DrawAhead(int deme);
 
-    // count / copies in extended precision rounded to double, from the table
-    // when the reset made one for these copies.
-    double Frequency(std::uint32_t count, std::uint32_t copies) const;
-
     static constexpr std::uint32_t kTabledCopies = 2048;  // largest 2N whose frequencies are tabled
 
     // What each deme was drawn with and drew, until its step takes it;

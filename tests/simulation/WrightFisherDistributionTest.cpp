@@ -206,8 +206,8 @@ TEST(WrightFisherDistribution, SixCopiesAbsorbAtBothEndsAsExpected) {
 }
 
 TEST(WrightFisherDistribution, DemesLongerThanABlockFitWithEveryKernel) {
-    // 2N = 200 draws span whole blocks of 64, so the vector kernels count
-    // most copies and the stream is split mid-block at every deme.
+    // 2N = 200: a deme's first levels span several words of the stream and
+    // its reads start and end mid-word.
     const DriftCase c = {100, 0.3, 3, 200};
     const Tally reference = SimulateTally(c, SamplingKernel::Portable);
     ExpectMatchesModel(reference, c);

@@ -5,10 +5,10 @@
 namespace kirvo {
 namespace {
 
-// The extended values nearest to 0.000001 and 0.999999: Fst is computed only
-// for averages between them.
-constexpr Extended kLowestAverage = 0.000001L;
-constexpr Extended kHighestAverage = 0.999999L;
+// The extended values nearest to 0.000001 and 0.999999 (each quotient is
+// rounded once): Fst is computed only for averages between them.
+constexpr Extended kLowestAverage = Extended(1) / Extended(1000000);
+constexpr Extended kHighestAverage = Extended(999999) / Extended(1000000);
 
 // The class j of 0..10 with j - 1 < t <= j, or -1 when t is outside (-1, 10].
 int ClassOf(Extended t) {
@@ -26,7 +26,7 @@ void Simulation::CountClasses() {
     Classes.Count.fill(0.0);
     for (int i = 1; i <= Parameters.DemeCount; ++i) {
         // Exact in extended: a double times 10 needs at most 56 bits.
-        const int j = ClassOf(10.0L * Widen(State.Q[static_cast<std::size_t>(i)]));
+        const int j = ClassOf(10.0 * Widen(State.Q[static_cast<std::size_t>(i)]));
         if (j >= 0) Classes.Count[static_cast<std::size_t>(j)] += 1.0;
     }
 }
@@ -37,7 +37,7 @@ void Simulation::ComputeSummary() {
     const double variance = static_cast<double>(State.SumQ2 / n - Widen(average) * average);
     double fst = 0.0;
     if (kLowestAverage <= average && average <= kHighestAverage) {
-        fst = static_cast<double>(Widen(variance) / ((1.0L - average) * average));
+        fst = static_cast<double>(Widen(variance) / ((1.0 - Widen(average)) * average));
     }
     Summary.AverageQ = average;
     Summary.Fst = fst;

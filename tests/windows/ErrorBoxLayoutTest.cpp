@@ -89,6 +89,7 @@ private slots:
     void cleanup();
     void boxText_data();
     void boxText();
+    void cutAndBreaksKeepCharactersWhole();
     void longTextWrapsAndFits_data();
     void longTextWrapsAndFits();
     void megabytePasteShowsAtOnce();
@@ -165,6 +166,19 @@ void ErrorBoxLayoutTest::boxText() {
     visible.remove(QChar(0x200B));
     QVERIFY(visible.startsWith(message.left(200)));
     QVERIFY(visible.endsWith(message.right(200)) || visible.endsWith(message.right(200) + "."));
+}
+
+void ErrorBoxLayoutTest::cutAndBreaksKeepCharactersWhole() {
+    // Characters outside the basic plane take two UTF-16 units; neither the
+    // ellipsis nor a break may fall between them.
+    for (const QString& prefix : {QStringLiteral("'"), QStringLiteral("'x")}) {
+        const QString shown = TApplication::BoxText(prefix + QString::fromUtf8("\U0001F600").repeated(700) + "' is not a valid integer value");
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown.at(i).isHighSurrogate()) QVERIFY2(i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate(), qPrintable(prefix));
+            if (shown.at(i).isLowSurrogate()) QVERIFY2(i > 0 && shown.at(i - 1).isHighSurrogate(), qPrintable(prefix));
+        }
+        QVERIFY(shown.contains(QString::fromUtf8("\u2026")));
+    }
 }
 
 void ErrorBoxLayoutTest::longTextWrapsAndFits_data() {

@@ -26,8 +26,14 @@ using kirvo::platform::TApplication;
 
 namespace {
 
-// Longest time from the click on Run to the error box on the screen, milliseconds.
+// Longest time from the click on Run to the error box on the screen,
+// milliseconds; the sanitizer build (Debug, instrumented) runs about ten
+// times slower, and the limit is the Release build's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kBoxDelayLimit = 5000;
+#else
 constexpr qint64 kBoxDelayLimit = 500;
+#endif
 // Most the resident memory may grow from the first paste-run-clear cycle to the last, bytes.
 constexpr long kMemoryGrowthLimit = 8L << 20;
 // A paste of 1 MB.

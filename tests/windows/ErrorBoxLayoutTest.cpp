@@ -231,6 +231,7 @@ void ErrorBoxLayoutTest::megabytePasteShowsAtOnce() {
     QTest::mouseRelease(form_->Button1, Qt::LeftButton);
     QCOMPARE(boxes_->Seen.size(), std::size_t{1});
     const SeenBox& box = boxes_->Seen.front();
+    qInfo("error box %lld ms after the click", static_cast<long long>(box.Delay));
     QVERIFY2(box.Delay <= kBoxDelayLimit, qPrintable(QString("box after %1 ms").arg(box.Delay)));
     QVERIFY(box.Text.contains(QString::fromUtf8("\u2026")));
     QVERIFY(box.Text.endsWith(QStringLiteral("' is not a valid integer value.")));
@@ -256,6 +257,9 @@ void ErrorBoxLayoutTest::pastingAgainAndAgainKeepsMemoryBounded() {
         resident.push_back(ResidentBytes());
     }
     QCOMPARE(boxes_->Seen.size(), std::size_t{4});
+    qInfo("resident memory after each cycle: %.1f, %.1f, %.1f, %.1f MB", static_cast<double>(resident[0]) / 1048576.0,
+          static_cast<double>(resident[1]) / 1048576.0, static_cast<double>(resident[2]) / 1048576.0,
+          static_cast<double>(resident[3]) / 1048576.0);
     QVERIFY2(resident.back() - resident.front() <= kMemoryGrowthLimit,
              qPrintable(QString("resident memory grew by %1 MB over three cycles")
                             .arg(static_cast<double>(resident.back() - resident.front()) / 1048576.0, 0, 'f', 1)));

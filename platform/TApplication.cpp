@@ -90,7 +90,10 @@ QString CutInTheMiddle(const QString& text) {
     if (text.size() <= kLongestShownMessage) {
         return text;
     }
-    return text.left(kShownEnd) + QStringLiteral(" \u2026 ") + text.right(kShownEnd);
+    // Never between the two halves of a surrogate pair.
+    const qsizetype head = text.at(kShownEnd - 1).isHighSurrogate() ? kShownEnd - 1 : kShownEnd;
+    const qsizetype tail = text.at(text.size() - kShownEnd).isLowSurrogate() ? kShownEnd - 1 : kShownEnd;
+    return text.left(head) + QStringLiteral(" \u2026 ") + text.right(tail);
 }
 
 // Word wrap breaks only between words: a long word gets invisible break opportunities.
@@ -100,7 +103,7 @@ QString BreakableWords(const QString& text) {
     qsizetype wordLength = 0;
     for (const QChar character : text) {
         wordLength = character.isSpace() ? 0 : wordLength + 1;
-        if (wordLength > kLongestUnbrokenWord) {
+        if (wordLength > kLongestUnbrokenWord && !character.isLowSurrogate()) {
             broken += kZeroWidthSpace;
             wordLength = 1;
         }

@@ -41,7 +41,9 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 
 void TButton::paintEvent(QPaintEvent* event) {
     QPushButton::paintEvent(event);
-    if (hasFocus()) {
+    // The window's focus widget, active or not: the mark stays while an error
+    // box is up, and a printed image shows what the window shows.
+    if (window()->focusWidget() == this) {
         PaintFocusMark();
     }
 }

@@ -164,15 +164,19 @@ void TForm1::DescribeResult() {
     // labels as they were (its parameters may be half read): so do the descriptions.
     if (simulation_.State.Generation == 0) return;
     const kirvo::RunParameters& run = simulation_.Parameters;
-    QString plot = QStringLiteral("Q of %1 demes of size %2 from Initial Q %3 over %4 generations. ")
-                       .arg(WholeText(run.DemeCount), WholeText(run.DemeSize), RealText(run.InitialQ), WholeText(run.Generations));
-    const std::pair<TLabel*, TLabel*> summary[] = {{Label11, Label1}, {Label12, Label2}, {Label13, Label3}, {Label14, Label4}};
-    QStringList line;
-    for (const auto& [caption, value] : summary) line << caption->Caption() + QLatin1Char(' ') + value->Caption();
-    Client()->setAccessibleDescription(plot + QStringLiteral("Result Summary: ") + line.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    const QString parameters = QStringLiteral("Q of %1 demes of size %2 from Initial Q %3 over %4 generations.")
+                                   .arg(WholeText(run.DemeCount), WholeText(run.DemeSize), RealText(run.InitialQ),
+                                        WholeText(run.Generations));
+    // The summary line as the labels show it.
+    const std::pair<TLabel*, TLabel*> pairs[] = {{Label11, Label1}, {Label12, Label2}, {Label13, Label3}, {Label14, Label4}};
+    QStringList summary;
+    for (const auto& [caption, value] : pairs) summary << caption->Caption() + QLatin1Char(' ') + value->Caption();
+    Client()->setAccessibleDescription(parameters + QStringLiteral(" Result Summary: ") + summary.join(QStringLiteral(", ")) +
+                                       QLatin1Char('.'));
     QStringList classes;
     for (int j = 0; j < Series1->Count(); ++j) classes << Series1->Label(j) + QStringLiteral(": ") + RealText(Series1->YValue(j));
-    Chart1->setAccessibleDescription(QStringLiteral("No. of demes in each class of Q: ") + classes.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    Chart1->setAccessibleDescription(QStringLiteral("No. of demes in each class of Q: ") + classes.join(QStringLiteral("; ")) +
+                                     QLatin1Char('.'));
 }
 
 QString TForm1::DecimalSeparator() const { return QString::fromStdString(simulation_.DecimalSeparator); }

@@ -26,8 +26,14 @@ using kirvo::platform::TApplication;
 
 namespace {
 
-// Longest time from the click on Run to the error box on the screen, milliseconds.
+// Longest time from the click on Run to the error box on the screen,
+// milliseconds; the sanitizer build (Debug, instrumented) runs about ten
+// times slower, and the limit is the Release build's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kBoxDelayLimit = 5000;
+#else
 constexpr qint64 kBoxDelayLimit = 500;
+#endif
 // Most the resident memory may grow from the first paste-run-clear cycle to the last, bytes.
 constexpr long kMemoryGrowthLimit = 8L << 20;
 // A paste of 1 MB.
@@ -89,6 +95,7 @@ private slots:
     void cleanup();
     void boxText_data();
     void boxText();
+    void cutAndBreaksKeepCharactersWhole();
     void longTextWrapsAndFits_data();
     void longTextWrapsAndFits();
     void megabytePasteShowsAtOnce();
@@ -167,6 +174,19 @@ void ErrorBoxLayoutTest::boxText() {
     QVERIFY(visible.endsWith(message.right(200)) || visible.endsWith(message.right(200) + "."));
 }
 
+void ErrorBoxLayoutTest::cutAndBreaksKeepCharactersWhole() {
+    // Characters outside the basic plane take two UTF-16 units; neither the
+    // ellipsis nor a break may fall between them.
+    for (const QString& prefix : {QStringLiteral("'"), QStringLiteral("'x")}) {
+        const QString shown = TApplication::BoxText(prefix + QString::fromUtf8("\U0001F600").repeated(700) + "' is not a valid integer value");
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown.at(i).isHighSurrogate()) QVERIFY2(i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate(), qPrintable(prefix));
+            if (shown.at(i).isLowSurrogate()) QVERIFY2(i > 0 && shown.at(i - 1).isHighSurrogate(), qPrintable(prefix));
+        }
+        QVERIFY(shown.contains(QString::fromUtf8("\u2026")));
+    }
+}
+
 void ErrorBoxLayoutTest::longTextWrapsAndFits_data() {
     QTest::addColumn<QString>("demes");
     QTest::addColumn<bool>("wraps");
@@ -211,6 +231,7 @@ void ErrorBoxLayoutTest::megabytePasteShowsAtOnce() {
     QTest::mouseRelease(form_->Button1, Qt::LeftButton);
     QCOMPARE(boxes_->Seen.size(), std::size_t{1});
     const SeenBox& box = boxes_->Seen.front();
+    qInfo("error box %lld ms after the click", static_cast<long long>(box.Delay));
     QVERIFY2(box.Delay <= kBoxDelayLimit, qPrintable(QString("box after %1 ms").arg(box.Delay)));
     QVERIFY(box.Text.contains(QString::fromUtf8("\u2026")));
     QVERIFY(box.Text.endsWith(QStringLiteral("' is not a valid integer value.")));
@@ -236,6 +257,9 @@ void ErrorBoxLayoutTest::pastingAgainAndAgainKeepsMemoryBounded() {
         resident.push_back(ResidentBytes());
     }
     QCOMPARE(boxes_->Seen.size(), std::size_t{4});
+    qInfo("resident memory after each cycle: %.1f, %.1f, %.1f, %.1f MB", static_cast<double>(resident[0]) / 1048576.0,
+          static_cast<double>(resident[1]) / 1048576.0, static_cast<double>(resident[2]) / 1048576.0,
+          static_cast<double>(resident[3]) / 1048576.0);
     QVERIFY2(resident.back() - resident.front() <= kMemoryGrowthLimit,
              qPrintable(QString("resident memory grew by %1 MB over three cycles")
                             .arg(static_cast<double>(resident.back() - resident.front()) / 1048576.0, 0, 'f', 1)));

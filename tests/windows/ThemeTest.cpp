@@ -33,7 +33,10 @@ constexpr double kTextContrast = 4.5;
 // Least contrast of a focus mark with the button face.
 constexpr double kMarkContrast = 3.0;
 
-QPalette LightPalette() { return QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette(); }
+QPalette LightPalette() {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion->standardPalette();
+}
 
 QPalette DarkPalette() {
     QPalette dark;

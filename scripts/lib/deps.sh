@@ -52,4 +52,4 @@ KIRVO_DEV_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev)
 KIRVO_TEST_PACKAGES=(xvfb xdotool x11-utils x11-apps imagemagick cups cups-client cups-bsd
                      printer-driver-cups-pdf poppler-utils locales librsvg2-bin)
 # What building and checking the Debian package needs.
-KIRVO_PACKAGE_PACKAGES=(dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db groff-base)
+KIRVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-db groff-base bsdextrautils)

@@ -17,9 +17,10 @@ program=$!
 trap 'kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true' EXIT
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kirvo Simulation $' | head -n 1)
+# WM_CLASS is (instance, class); the taskbar matches the class, the instance follows the command's name.
 class=$(xprop -id "$window" WM_CLASS)
 echo "$class"
-[ "$class" = "WM_CLASS(STRING) = \"Project2\", \"$wm_class\"" ] || { echo "window class is not $wm_class" >&2; exit 1; }
+[[ $class == *", \"$wm_class\"" ]] || { echo "window class is not $wm_class" >&2; exit 1; }
 
 # An unusable "No of Demes" and Run: the error box carries the program file's name.
 xdotool mousemove --window "$window" 840 505 click 1 key ctrl+a type 'abc'

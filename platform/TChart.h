@@ -16,7 +16,6 @@
 #include <vector>
 
 class QFont;
-class QLocale;
 class QMouseEvent;
 class QPaintEvent;
 class QPainter;

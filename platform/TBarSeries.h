@@ -20,7 +20,7 @@ public:
 
     // The look of the value marks written above the bars.
     struct TMarks {
-        int ArrowLength = 8;   // length of the line from bar top to mark, pixels (>= 0)
+        int ArrowLength = 8;   // length of the line from bar top to mark, pixels (>= 0); no effect while hidden
         bool Visible = true;   // true: each bar's value is written above it
     };
 
@@ -29,12 +29,15 @@ public:
         bool Visible = true;   // true: bars get a one-pixel black outline
     };
 
-    // Describes one coordinate of the points.
+    // Describes one coordinate of the points. Only Multiplier changes what is
+    // drawn; the other three are settings the layout may set that change
+    // nothing on screen: values are always plain numbers, the name is never
+    // drawn, and a new point's x (the point count) already keeps x ascending.
     struct TValueList {
-        bool DateTime = false;       // true would mean dates; this chart always writes plain numbers
-        QString Name;                // the list's name, for the program's own use; never drawn
+        bool DateTime = false;       // true would mean dates: no effect
+        QString Name;                // the list's name: never drawn
         double Multiplier = 1.0;     // factor applied to every stored value when it is read
-        TValueListOrder Order = loNone;  // order kept as points are added
+        TValueListOrder Order = loNone;  // order kept as points are added: no effect
     };
 
     // A series owned by `owner` (may be null), which is marked for repainting

@@ -1,5 +1,6 @@
 #include "TChart.h"
 
+#include "Contrast.h"
 #include "TApplication.h"
 
 #include <QFont>
@@ -11,7 +12,6 @@
 #include <QPen>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstddef>
 
@@ -25,6 +25,7 @@ const QColor kTitleColour{0, 0, 255};       // chart title
 const QColor kTextColour{0, 0, 0};          // axis labels, axis titles, frame, ticks
 const QColor kGridColour{128, 128, 128};    // dotted grid lines
 const QColor kMarkFill{255, 255, 225};      // background of a value mark
+const QColor kSheetColour{255, 255, 255};   // under the texts when the panel is too dark for them
 
 constexpr double kMarginXShare = 0.03;   // panel margin left and right, share of the width
 constexpr double kMarginYShare = 0.04;   // panel margin top and bottom, share of the height
@@ -33,12 +34,9 @@ constexpr int kTickLength = 4;           // labelled tick, pixels outside the pl
 constexpr int kMinorTickLength = 2;      // minor tick, pixels outside the plot
 constexpr int kGap = 2;                  // space between neighbouring chart parts, pixels
 constexpr int kLeftLabelGap = 4;         // least free space between left labels, pixels
-constexpr int kBottomLabelGap = 6;       // least free space between bottom labels, pixels
+constexpr int kBottomLabelGap = 4;       // least free space between bottom labels, pixels
 constexpr int kMinorTicksPerStep = 4;    // intervals per labelled step: three minor ticks
 constexpr int kZoomThreshold = 16;       // a drag must exceed this both ways, pixels
-constexpr double kSmallestStep = 0.001;  // labels show three decimals, so no finer step
-constexpr double kPixelReach = 100000.0; // pixel coordinates are clamped to +-this
-constexpr std::size_t kMaxTicks = 10000; // bound on labelled ticks, whatever the range
 
 }  // namespace
 
@@ -80,37 +78,17 @@ TChart::TRange TChart::BottomAxisRange() const {
     return ShownRange(BottomAxis, AutomaticBottomRange());
 }
 
-QString TChart::FormatAxisValue(double value, const QLocale& locale) {
-    if (!std::isfinite(value)) {
-        return QString::number(value);
-    }
-    // Rounding to three decimals happens in the decimal text, so 0.3 stays 0.3
-    // whatever binary neighbour the tick arithmetic produced.
-    const QString fixed = QString::number(std::abs(value), 'f', 3);
-    const qsizetype point = fixed.indexOf(QLatin1Char('.'));
-    const QString whole = fixed.left(point);
-    QString fraction = fixed.mid(point + 1);
-    while (fraction.endsWith(QLatin1Char('0'))) {
-        fraction.chop(1);
-    }
-    QString grouped;
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) {
-            grouped += locale.groupSeparator();
-        }
-        grouped += whole[i];
-    }
-    QString text = fraction.isEmpty() ? grouped : grouped + locale.decimalPoint() + fraction;
-    const bool roundsToZero = whole == QLatin1String("0") && fraction.isEmpty();
-    if (value < 0.0 && !roundsToZero) {
-        text.prepend(locale.negativeSign());
-    }
-    return text;
-}
-
 QFont TChart::ChartFont() {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(kFontPixels);
+    // Set, not inherited: the window's bitmap font is unantialiased, and
+    // Arial's stand-in drawn that way with its advances hinted to whole
+    // pixels loses its spacing ("Dem e"). Hinting only vertically keeps the
+    // designed advances at every device-pixel ratio.
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
     return font;
 }
 
@@ -124,8 +102,11 @@ TChart::TLayout TChart::ComputeLayout() const {
     layout.Bottom = BottomAxisRange();
     const int top = PlotTopRow(layout.LineHeight, layout.MarginY);
     const int bottom = PlotBottomRow(layout.LineHeight, layout.MarginY);
-    layout.LeftStep = LabelStep(layout.Left.Maximum - layout.Left.Minimum, bottom - top,
-                                layout.LineHeight + kLeftLabelGap);
+    const double span = layout.Left.Maximum - layout.Left.Minimum;
+    // Counts of demes are whole: their axis counts 1, 2, 5, 10 ... unless a
+    // zoom has narrowed it below one.
+    layout.WholeSteps = AllValuesWhole() && span >= 1.0;
+    layout.LeftStep = LabelStep(span, bottom - top, layout.LineHeight + kLeftLabelGap, layout.WholeSteps);
     const int titleWidth = LeftAxis.Title.Caption.isEmpty() ? 0 : layout.LineHeight + kGap;
     const int left = layout.MarginX + titleWidth + LeftLabelWidth(layout.Left, layout.LeftStep)
                      + kGap + kTickLength;
@@ -164,7 +145,17 @@ TChart::TRange TChart::AutomaticLeftRange() const {
             range.Maximum = std::max(range.Maximum, y);
         }
     }
-    return Widened(range);
+    return WidenedRange(range);
+}
+
+bool TChart::AllValuesWhole() const {
+    for (int i = 0; i < Bars.Count(); ++i) {
+        const double y = Bars.YValue(i);
+        if (std::isfinite(y) && y != std::floor(y)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 TChart::TRange TChart::AutomaticBottomRange() const {
@@ -179,7 +170,7 @@ TChart::TRange TChart::AutomaticBottomRange() const {
         range.Minimum = std::min(range.Minimum, Bars.XValue(i));
         range.Maximum = std::max(range.Maximum, Bars.XValue(i));
     }
-    return Widened(TRange{range.Minimum - room, range.Maximum + room});
+    return WidenedRange(TRange{range.Minimum - room, range.Maximum + room});
 }
 
 double TChart::PointSpacing() const {
@@ -191,64 +182,109 @@ double TChart::PointSpacing() const {
 }
 
 TChart::TRange TChart::ShownRange(const TAxis& axis, TRange automatic) {
-    return axis.Automatic ? automatic : Widened(TRange{axis.Minimum, axis.Maximum});
+    return axis.Automatic ? automatic : WidenedRange(TRange{axis.Minimum, axis.Maximum});
 }
 
-TChart::TRange TChart::Widened(TRange range) {
-    if (!std::isfinite(range.Minimum) || !std::isfinite(range.Maximum)) {
-        return TRange{0.0, 1.0};
-    }
-    if (!(range.Maximum > range.Minimum)) {
-        return TRange{range.Minimum, range.Minimum + 1.0};
-    }
-    return range;
+std::vector<TChart::TTextCell> TChart::Texts() const {
+    return TextCells(ComputeLayout());
 }
 
-double TChart::LabelStep(double span, int pixels, int spacing) {
-    const double intervals = std::max(1.0, std::floor(static_cast<double>(pixels) / spacing));
-    const double rough = span / intervals;
-    if (!(rough > kSmallestStep)) {
-        return kSmallestStep;
+bool TChart::TextsNeedSheet() const {
+    const QColor panel = TApplication::ButtonFaceColor();
+    return ContrastRatio(panel, kTitleColour) < kLeastTextContrast
+           || ContrastRatio(panel, kTextColour) < kLeastTextContrast;
+}
+
+std::vector<TChart::TTextCell> TChart::TextCells(const TLayout& layout) const {
+    std::vector<TTextCell> cells;
+    AddTitleCells(cells, layout);
+    AddLeftLabelCells(cells, layout);
+    AddBottomLabelCells(cells, layout);
+    AddAxisTitleCells(cells, layout);
+    return cells;
+}
+
+void TChart::AddTitleCells(std::vector<TTextCell>& cells, const TLayout& layout) const {
+    const QFontMetrics metrics(ChartFont());
+    for (qsizetype line = 0; line < Title.Text.size(); ++line) {
+        const QString& text = Title.Text[line];
+        const int textWidth = metrics.horizontalAdvance(text);
+        const int top = layout.MarginY + static_cast<int>(line) * layout.LineHeight;
+        cells.push_back({text, kTitleColour, QRect((width() - textWidth) / 2, top, textWidth, layout.LineHeight)});
     }
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (const double factor : {1.0, 2.0, 5.0}) {
-        if (factor * power >= rough) {
-            return factor * power;
+}
+
+void TChart::AddLeftLabelCells(std::vector<TTextCell>& cells, const TLayout& layout) const {
+    const QFontMetrics metrics(ChartFont());
+    const QRect& plot = layout.Plot;
+    const int labelRight = plot.left() - kTickLength - kGap;
+    for (const double value : TickValues(layout.Left, layout.LeftStep)) {
+        const int row = PixelOf(ToPixel(value, layout.Left, plot.bottom(), plot.top()));
+        const QString text = FormatAxisValue(value, locale());
+        const int textWidth = metrics.horizontalAdvance(text);
+        cells.push_back({text, kTextColour,
+                         QRect(labelRight - textWidth, row - layout.LineHeight / 2, textWidth, layout.LineHeight)});
+    }
+}
+
+void TChart::AddBottomLabelCells(std::vector<TTextCell>& cells, const TLayout& layout) const {
+    const QFontMetrics metrics(ChartFont());
+    const int labelTop = layout.Plot.bottom() + 1 + kTickLength + kGap;
+    std::vector<AxisLabel> labels;
+    std::vector<QString> texts;
+    for (int i = 0; i < Bars.Count(); ++i) {
+        int column = 0;
+        if (!PointColumn(i, layout, column)) {
+            continue;
         }
+        const QString text = BottomLabel(i);
+        const int textWidth = metrics.horizontalAdvance(text);
+        labels.push_back({i, column - textWidth / 2, textWidth});
+        texts.push_back(text);
     }
-    return 10.0 * power;
+    for (const int k : ShownLabels(labels, Bars.Count() - 1, kBottomLabelGap)) {
+        const AxisLabel& label = labels[static_cast<std::size_t>(k)];
+        cells.push_back({texts[static_cast<std::size_t>(k)], kTextColour,
+                         QRect(label.Left, labelTop, label.Width, layout.LineHeight)});
+    }
 }
 
-std::vector<double> TChart::TickValues(TRange range, double step) {
-    // Ticks are whole multiples of the step, computed afresh each time, so no
-    // error accumulates from one tick to the next.
-    const double slack = 1e-9;
-    const double first = std::ceil(range.Minimum / step - slack);
-    const double last = std::floor(range.Maximum / step + slack);
-    std::vector<double> values;
-    for (double k = first; k <= last && values.size() < kMaxTicks; k += 1.0) {
-        values.push_back(k * step);
+void TChart::AddAxisTitleCells(std::vector<TTextCell>& cells, const TLayout& layout) const {
+    const QFontMetrics metrics(ChartFont());
+    const QRect& plot = layout.Plot;
+    if (!BottomAxis.Title.Caption.isEmpty()) {
+        const QString& text = BottomAxis.Title.Caption;
+        const int textWidth = metrics.horizontalAdvance(text);
+        const int top = plot.bottom() + 1 + kTickLength + kGap + layout.LineHeight + kGap;
+        cells.push_back({text, kTextColour,
+                         QRect(plot.left() + (plot.width() - textWidth) / 2, top, textWidth, layout.LineHeight)});
     }
-    return values;
+    if (!LeftAxis.Title.Caption.isEmpty()) {
+        const QString& text = LeftAxis.Title.Caption;
+        const int textHeight = metrics.horizontalAdvance(text);
+        const int top = plot.top() + (plot.height() - textHeight) / 2;
+        cells.push_back({text, kTextColour, QRect(layout.MarginX, top, layout.LineHeight, textHeight), true});
+    }
 }
 
-double TChart::ToPixel(double value, TRange range, int first, int last) {
-    return first + (value - range.Minimum) / (range.Maximum - range.Minimum) * (last - first);
+bool TChart::PointColumn(int i, const TLayout& layout, int& column) const {
+    const QRect& plot = layout.Plot;
+    const double x = Bars.XValue(i);
+    const double at = ToPixel(x, layout.Bottom, plot.left(), plot.right());
+    if (!std::isfinite(x) || !(at >= plot.left() && at <= plot.right())) {
+        return false;
+    }
+    column = PixelOf(at);
+    return true;
 }
 
-double TChart::ToValue(int pixel, TRange range, int first, int last) {
-    if (last == first) {
-        return range.Minimum;
+QRect TChart::SheetRect(const TLayout& layout, const std::vector<TTextCell>& cells) const {
+    // The plot with its ticks and every text, with a little room around.
+    QRect sheet = layout.Plot.adjusted(-kTickLength, 0, 0, kTickLength);
+    for (const TTextCell& cell : cells) {
+        sheet |= cell.Cell;
     }
-    return range.Minimum
-           + static_cast<double>(pixel - first) * (range.Maximum - range.Minimum) / (last - first);
-}
-
-int TChart::PixelOf(double coordinate) {
-    if (std::isnan(coordinate)) {
-        return 0;
-    }
-    return static_cast<int>(std::lround(std::clamp(coordinate, -kPixelReach, kPixelReach)));
+    return sheet.adjusted(-2 * kGap, -2 * kGap, 2 * kGap, 2 * kGap) & rect().adjusted(1, 1, -1, -1);
 }
 
 void TChart::FrameRect(QPainter& painter, const QRect& rect, const QColor& colour) {
@@ -262,15 +298,18 @@ void TChart::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setFont(ChartFont());
     const TLayout layout = ComputeLayout();
+    const std::vector<TTextCell> cells = TextCells(layout);
     PaintPanel(painter);
-    PaintTitle(painter, layout);
+    if (TextsNeedSheet()) {
+        painter.fillRect(SheetRect(layout, cells), kSheetColour);
+    }
     PaintBackWall(painter, layout);
     PaintBars(painter, layout);
     PaintMarks(painter, layout);
     FrameRect(painter, layout.Plot, kTextColour);
     PaintLeftAxis(painter, layout);
     PaintBottomAxis(painter, layout);
-    PaintAxisTitles(painter, layout);
+    PaintTexts(painter, cells);
     PaintDragRectangle(painter);
 }
 
@@ -282,12 +321,21 @@ void TChart::PaintPanel(QPainter& painter) const {
     painter.fillRect(QRect(width() - 1, 0, 1, height()), kBevelShadow);
 }
 
-void TChart::PaintTitle(QPainter& painter, const TLayout& layout) const {
-    painter.setPen(kTitleColour);
-    for (qsizetype line = 0; line < Title.Text.size(); ++line) {
-        const int top = layout.MarginY + static_cast<int>(line) * layout.LineHeight;
-        painter.drawText(QRect(0, top, width(), layout.LineHeight), Qt::AlignHCenter | Qt::AlignTop,
-                         Title.Text[line]);
+void TChart::PaintTexts(QPainter& painter, const std::vector<TTextCell>& cells) {
+    for (const TTextCell& cell : cells) {
+        painter.setPen(cell.Colour);
+        if (!cell.Upward) {
+            painter.drawText(cell.Cell, Qt::AlignCenter | Qt::TextDontClip, cell.Text);
+            continue;
+        }
+        // Turned a quarter anticlockwise about the cell's bottom-left corner,
+        // the text reads upward and fills the cell.
+        painter.save();
+        painter.translate(cell.Cell.left(), cell.Cell.top() + cell.Cell.height());
+        painter.rotate(-90.0);
+        painter.drawText(QRect(0, 0, cell.Cell.height(), cell.Cell.width()), Qt::AlignCenter | Qt::TextDontClip,
+                         cell.Text);
+        painter.restore();
     }
 }
 
@@ -361,19 +409,13 @@ void TChart::PaintMarks(QPainter& painter, const TLayout& layout) const {
 
 void TChart::PaintLeftAxis(QPainter& painter, const TLayout& layout) const {
     const QRect& plot = layout.Plot;
-    const int labelRight = plot.left() - kTickLength - kGap;
-    painter.setPen(kTextColour);
     for (const double value : TickValues(layout.Left, layout.LeftStep)) {
         const int row = PixelOf(ToPixel(value, layout.Left, plot.bottom(), plot.top()));
         painter.fillRect(QRect(plot.left() - kTickLength, row, kTickLength, 1), kTextColour);
         if (LeftAxis.Grid.Visible && row > plot.top() && row < plot.bottom()) {
             painter.setPen(QPen(kGridColour, 1, Qt::DotLine));
             painter.drawLine(plot.left() + 1, row, plot.right() - 1, row);
-            painter.setPen(kTextColour);
         }
-        const QRect label(0, row - layout.LineHeight / 2, labelRight, layout.LineHeight);
-        painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
-                         FormatAxisValue(value, locale()));
     }
     if (LeftAxis.MinorTicks.Visible) {
         PaintLeftMinorTicks(painter, layout);
@@ -398,33 +440,16 @@ void TChart::PaintLeftMinorTicks(QPainter& painter, const TLayout& layout) const
 
 void TChart::PaintBottomAxis(QPainter& painter, const TLayout& layout) const {
     const QRect& plot = layout.Plot;
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int labelTop = plot.bottom() + 1 + kTickLength + kGap;
-    int lastRight = INT_MIN / 2;
-    painter.setPen(kTextColour);
     for (int i = 0; i < Bars.Count(); ++i) {
-        const double x = Bars.XValue(i);
-        const double at = ToPixel(x, layout.Bottom, plot.left(), plot.right());
-        if (!std::isfinite(x) || at < plot.left() || at > plot.right()) {
+        int column = 0;
+        if (!PointColumn(i, layout, column)) {
             continue;
         }
-        const int column = PixelOf(at);
         painter.fillRect(QRect(column, plot.bottom() + 1, 1, kTickLength), kTextColour);
         if (BottomAxis.Grid.Visible && column > plot.left() && column < plot.right()) {
             painter.setPen(QPen(kGridColour, 1, Qt::DotLine));
             painter.drawLine(column, plot.top() + 1, column, plot.bottom() - 1);
-            painter.setPen(kTextColour);
         }
-        const QString text = BottomLabel(i);
-        const int textWidth = metrics.horizontalAdvance(text);
-        const int textLeft = column - textWidth / 2;
-        // A label crowding the last drawn one is left out.
-        if (textLeft < lastRight + kBottomLabelGap) {
-            continue;
-        }
-        painter.drawText(QRect(textLeft, labelTop, textWidth, layout.LineHeight),
-                         Qt::AlignCenter | Qt::TextDontClip, text);
-        lastRight = textLeft + textWidth;
     }
     if (BottomAxis.MinorTicks.Visible) {
         PaintBottomMinorTicks(painter, layout);
@@ -451,25 +476,6 @@ void TChart::PaintBottomMinorTicks(QPainter& painter, const TLayout& layout) con
 QString TChart::BottomLabel(int i) const {
     const QString label = Bars.Label(i);
     return label.isEmpty() ? FormatAxisValue(Bars.XValue(i), locale()) : label;
-}
-
-void TChart::PaintAxisTitles(QPainter& painter, const TLayout& layout) const {
-    const QRect& plot = layout.Plot;
-    painter.setPen(kTextColour);
-    if (!BottomAxis.Title.Caption.isEmpty()) {
-        const int top = plot.bottom() + 1 + kTickLength + kGap + layout.LineHeight + kGap;
-        painter.drawText(QRect(plot.left(), top, plot.width(), layout.LineHeight),
-                         Qt::AlignHCenter | Qt::AlignTop, BottomAxis.Title.Caption);
-    }
-    if (!LeftAxis.Title.Caption.isEmpty()) {
-        // Turned a quarter anticlockwise, the text reads upward along the axis.
-        painter.save();
-        painter.translate(layout.MarginX, plot.center().y());
-        painter.rotate(-90.0);
-        painter.drawText(QRect(-plot.height() / 2, 0, plot.height(), layout.LineHeight),
-                         Qt::AlignCenter, LeftAxis.Title.Caption);
-        painter.restore();
-    }
 }
 
 void TChart::PaintDragRectangle(QPainter& painter) const {

@@ -3,6 +3,7 @@
 // by dragging a rectangle with the left mouse button.
 #pragma once
 
+#include "ChartAxis.h"
 #include "TBarSeries.h"
 
 #include <QColor>
@@ -15,7 +16,6 @@
 #include <vector>
 
 class QFont;
-class QLocale;
 class QMouseEvent;
 class QPaintEvent;
 class QPainter;
@@ -73,9 +73,13 @@ public:
         bool Visible = false;  // kept for the layout's settings; nothing is drawn
     };
     // A span of axis values.
-    struct TRange {
-        double Minimum;  // value at the axis's start (left or bottom end)
-        double Maximum;  // value at the axis's end (right or top end), > Minimum
+    using TRange = AxisRange;
+    // One text the chart writes: a title, an axis title or an axis label.
+    struct TTextCell {
+        QString Text;         // the words written
+        QColor Colour;        // the ink: blue for the title, black for the rest
+        QRect Cell;           // where it stands, widget pixels; the text is centred in it
+        bool Upward = false;  // turned a quarter anticlockwise, reading upward
     };
 
     // An empty chart with default settings; takes no keyboard focus.
@@ -102,19 +106,29 @@ public:
     // Range the bottom axis is painted with at the next paint.
     TRange BottomAxisRange() const;
 
-    // `value` in the number format "#,##0.###": digits grouped by threes with
-    // the locale's group separator, at most three decimals after the locale's
-    // decimal point, no trailing zeros; a value that rounds to 0 gives "0".
-    static QString FormatAxisValue(double value, const QLocale& locale);
+    // The font of every chart text: "Arial" (through fontconfig, its metric
+    // twin Liberation Sans) at 8 points for 96 pixels per inch, 11 pixels,
+    // antialiased whatever the window's font.
+    static QFont ChartFont();
+    // Every text the chart writes at the current size, settings and points,
+    // in painting order: title lines, left labels, bottom labels, axis titles.
+    std::vector<TTextCell> Texts() const;
+    // Whether the texts stand on a white sheet, because the panel's colour
+    // (the system's button face) would not let the blue title or the black
+    // labels reach a contrast ratio of 4.5:1.
+    bool TextsNeedSheet() const;
 
-    TPanningMode AllowPanning = pmNone;  // scrolling with the mouse (none implemented)
     bool AllowZoom = true;               // true: left-button drags zoom and unzoom
     TWall BackWall;                      // plotting area background
     TTitle Title;                        // chart title
     TAxis LeftAxis;                      // value axis along the left of the plot
     TAxis BottomAxis;                    // label axis along the bottom of the plot
-    TLegend Legend;                      // legend (not drawn)
-    bool View3D = false;                 // 3-D look; this chart always draws flat
+
+    // Settings the layout may set that change nothing on screen: this chart
+    // never scrolls, draws no legend and always draws flat.
+    TPanningMode AllowPanning = pmNone;  // scrolling with the mouse: every mode is pmNone
+    TLegend Legend;                      // legend: never drawn
+    bool View3D = false;                 // 3-D look: always flat
 
 protected:
     // Draws panel, title, plotting area, bars, axes and any zoom rectangle.
@@ -133,6 +147,7 @@ private:
         TRange Left;       // left axis range
         TRange Bottom;     // bottom axis range
         double LeftStep;   // value between labelled left ticks (> 0)
+        bool WholeSteps;   // true: the left ticks are whole numbers
         int LineHeight;    // height of one line of chart text, pixels
         int MarginX;       // panel margin at the left and right, pixels
         int MarginY;       // panel margin at the top and bottom, pixels
@@ -144,8 +159,6 @@ private:
         double Maximum = 1.0;   // the axis's Maximum
     };
 
-    // The chart text font: "Arial" at 8 points for 96 pixels per inch (11 pixels).
-    static QFont ChartFont();
     // Works out the layout from the widget size, the settings and the series.
     TLayout ComputeLayout() const;
     // Last plot row, given the text line height and the margin, pixels.
@@ -154,6 +167,20 @@ private:
     int PlotTopRow(int lineHeight, int marginY) const;
     // Width of the widest left axis label for these ticks, pixels.
     int LeftLabelWidth(TRange range, double step) const;
+    // The texts of Texts() for `layout`.
+    std::vector<TTextCell> TextCells(const TLayout& layout) const;
+    // The title lines, centred at the top, in blue.
+    void AddTitleCells(std::vector<TTextCell>& cells, const TLayout& layout) const;
+    // The labels of the left axis's labelled ticks, right-aligned beside them.
+    void AddLeftLabelCells(std::vector<TTextCell>& cells, const TLayout& layout) const;
+    // The labels under the bottom axis that ShownLabels keeps.
+    void AddBottomLabelCells(std::vector<TTextCell>& cells, const TLayout& layout) const;
+    // The bottom axis title under its labels, the left one turned to read upward.
+    void AddAxisTitleCells(std::vector<TTextCell>& cells, const TLayout& layout) const;
+    // Column of point i's centre on the bottom axis; NaN or off the plot: none.
+    bool PointColumn(int i, const TLayout& layout, int& column) const;
+    // The white sheet under texts, plot and ticks, when TextsNeedSheet().
+    QRect SheetRect(const TLayout& layout, const std::vector<TTextCell>& cells) const;
     // The left axis range when it scales automatically: 0 and every y included.
     TRange AutomaticLeftRange() const;
     // The bottom axis range when it scales automatically: room for every bar.
@@ -162,26 +189,15 @@ private:
     double PointSpacing() const;
     // The range `axis` is drawn with, `automatic` being its automatic range.
     static TRange ShownRange(const TAxis& axis, TRange automatic);
-    // A range with Maximum > Minimum: an empty or reversed one becomes 1 wide.
-    static TRange Widened(TRange range);
-    // A labelled-tick increment 1, 2 or 5 times a power of ten (at least 0.001)
-    // that keeps labels at least `spacing` pixels apart over `pixels` pixels.
-    static double LabelStep(double span, int pixels, int spacing);
-    // The multiples of `step` that lie in `range`, ascending.
-    static std::vector<double> TickValues(TRange range, double step);
-    // `value` on an axis from pixel `first` (Minimum) to `last` (Maximum).
-    static double ToPixel(double value, TRange range, int first, int last);
-    // The value at pixel `pixel` of an axis from `first` (Minimum) to `last` (Maximum).
-    static double ToValue(int pixel, TRange range, int first, int last);
-    // A pixel coordinate rounded to the nearest integer and kept within reach.
-    static int PixelOf(double coordinate);
+    // Whether every finite y of the series is a whole number (true when it has none).
+    bool AllValuesWhole() const;
     // Fills the one-pixel border just inside `rect` with `colour`.
     static void FrameRect(QPainter& painter, const QRect& rect, const QColor& colour);
 
     // The button-face panel with its raised one-pixel bevel.
     void PaintPanel(QPainter& painter) const;
-    // The title lines, centred at the top, in blue.
-    void PaintTitle(QPainter& painter, const TLayout& layout) const;
+    // Every text cell, each in its colour, the upward ones turned.
+    static void PaintTexts(QPainter& painter, const std::vector<TTextCell>& cells);
     // The plotting area's fill, when BackWall's brush is solid.
     void PaintBackWall(QPainter& painter, const TLayout& layout) const;
     // Every point's bar, clipped to the plotting area.
@@ -190,18 +206,16 @@ private:
     QRect BarRect(int i, const TLayout& layout) const;
     // Each point's value in a box above its bar, joined to it by a line.
     void PaintMarks(QPainter& painter, const TLayout& layout) const;
-    // Labelled ticks, their labels and grid lines of the left axis.
+    // Labelled ticks and grid lines of the left axis.
     void PaintLeftAxis(QPainter& painter, const TLayout& layout) const;
     // Three minor ticks in every labelled step of the left axis.
     void PaintLeftMinorTicks(QPainter& painter, const TLayout& layout) const;
-    // A tick and, room permitting, the label under every point; grid lines.
+    // A tick under every point in view; grid lines.
     void PaintBottomAxis(QPainter& painter, const TLayout& layout) const;
     // Three minor ticks between neighbouring points on the bottom axis.
     void PaintBottomMinorTicks(QPainter& painter, const TLayout& layout) const;
     // Text under point i's bar: its label, or its x when it has none.
     QString BottomLabel(int i) const;
-    // The bottom axis title under its labels, the left one turned to read upward.
-    void PaintAxisTitles(QPainter& painter, const TLayout& layout) const;
     // The dotted zoom rectangle while a drag is going on.
     void PaintDragRectangle(QPainter& painter) const;
 

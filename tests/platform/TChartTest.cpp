@@ -1,5 +1,6 @@
 // Tests of the bar chart: feeding, settings, automatic scaling, the drawn
 // bars and axes, and zooming with the mouse.
+#include "ChartFixture.h"
 #include "PlatformTestMain.h"
 #include "TBarSeries.h"
 #include "TChart.h"
@@ -15,55 +16,11 @@
 #include <cmath>
 #include <vector>
 
+using kirvo::platform::TApplication;
 using kirvo::platform::TBarSeries;
 using kirvo::platform::TChart;
 
 namespace {
-
-using Counts = std::array<double, 11>;
-
-const QColor kRed{255, 0, 0};
-const QColor kWhite{255, 255, 255};
-const QColor kPanel{240, 240, 240};
-
-// The distribution chart's settings, applied in the main window's order.
-void ApplyDistributionSettings(TChart& chart) {
-    chart.setGeometry(704, 40, 257, 385);
-    chart.AllowPanning = TChart::pmNone;
-    chart.BackWall.Brush.Style = TChart::bsClear;
-    chart.BackWall.Color = kWhite;
-    chart.Title.Text = QStringList{QStringLiteral("Deme distribution of Q")};
-    chart.SetBackColor(kWhite);
-    chart.BottomAxis.Grid.Visible = false;
-    chart.BottomAxis.MinorTicks.Visible = false;
-    chart.BottomAxis.Title.Caption = QStringLiteral("Q");
-    chart.LeftAxis.Grid.Visible = false;
-    chart.LeftAxis.Title.Caption = QStringLiteral("No. of demes");
-    chart.Legend.Visible = false;
-    chart.View3D = false;
-    TBarSeries& series = chart.Series();
-    series.Marks.ArrowLength = 20;
-    series.Marks.Visible = false;
-    series.BarPen.Visible = false;
-    series.BarWidthPercent = 100;
-    series.SideMargins = false;
-    series.SeriesColor = kRed;
-    series.XValues = TBarSeries::TValueList{false, QStringLiteral("X"), 1.0, TBarSeries::loAscending};
-    series.YValues = TBarSeries::TValueList{false, QStringLiteral("Bar"), 1.0, TBarSeries::loNone};
-}
-
-// Label of class j as the run writes it with a "." decimal separator.
-QString ClassLabel(int j) {
-    return QString::number(j / 10.0);
-}
-
-// Replaces the points by the eleven class counts, the way each generation does.
-void Feed(TChart& chart, const Counts& counts) {
-    chart.Series().Clear();
-    for (int j = 0; j < 11; ++j) {
-        chart.Series().Add(counts[static_cast<std::size_t>(j)], ClassLabel(j), kRed);
-    }
-}
 
 QImage Render(TChart& chart) {
     return chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -131,8 +88,6 @@ private slots:
     void leftAxisTicks();
     void titleIsBlueAndCentred();
     void leftAxisTitleStandsUpright();
-    void axisValueFormat_data();
-    void axisValueFormat();
     void zoomThreshold_data();
     void zoomThreshold();
     void zoomCoversDraggedRectangle();
@@ -168,11 +123,12 @@ void TChartTest::backWallFill_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QColor>("expected");
     QTest::newRow("defaults") << QStringList{} << QColor(192, 192, 192);
-    QTest::newRow("clear style") << QStringList{"clear"} << kPanel;
-    QTest::newRow("clear, white wall") << QStringList{"clear", "wallWhite"} << kPanel;
+    const QColor panel = TApplication::ButtonFaceColor();
+    QTest::newRow("clear style") << QStringList{"clear"} << panel;
+    QTest::newRow("clear, white wall") << QStringList{"clear", "wallWhite"} << panel;
     QTest::newRow("clear, white wall, white back") << QStringList{"clear", "wallWhite", "backWhite"}
                                                    << kWhite;
-    QTest::newRow("white back, then clear") << QStringList{"backWhite", "clear"} << kPanel;
+    QTest::newRow("white back, then clear") << QStringList{"backWhite", "clear"} << panel;
 }
 
 void TChartTest::backWallFill() {
@@ -496,31 +452,6 @@ void TChartTest::leftAxisTitleStandsUpright() {
     QVERIFY(!ink.isEmpty());
     QVERIFY(ink.height() > 3 * ink.width());
     QVERIFY(std::abs(ink.center().y() - plot.center().y()) <= 3);
-}
-
-void TChartTest::axisValueFormat_data() {
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("text");
-    const QLocale c = QLocale::c();
-    const QLocale german(QLocale::German, QLocale::Germany);
-    QTest::newRow("zero") << 0.0 << c << "0";
-    QTest::newRow("whole") << 10.0 << c << "10";
-    QTest::newRow("thousands") << 1234.5 << c << "1,234.5";
-    QTest::newRow("million") << 1000000.0 << c << "1,000,000";
-    QTest::newRow("binary neighbour of 0.3") << 0.1 + 0.2 << c << "0.3";
-    QTest::newRow("three decimals") << 12.3456 << c << "12.346";
-    QTest::newRow("rounds up to thousand") << 999.9996 << c << "1,000";
-    QTest::newRow("negative") << -2.5 << c << "-2.5";
-    QTest::newRow("tiny negative") << -0.0001 << c << "0";
-    QTest::newRow("decimal comma") << 1234.5 << german << "1.234,5";
-}
-
-void TChartTest::axisValueFormat() {
-    QFETCH(double, value);
-    QFETCH(QLocale, locale);
-    QFETCH(QString, text);
-    QCOMPARE(TChart::FormatAxisValue(value, locale), text);
 }
 
 void TChartTest::zoomThreshold_data() {

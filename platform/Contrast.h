@@ -1,0 +1,20 @@
+// How well a colour stands out against another: the contrast ratio of the
+// Web Content Accessibility Guidelines, from 1 (the same luminance) to 21
+// (black on white).
+#pragma once
+
+#include <QColor>
+
+namespace kirvo::platform {
+
+// Least contrast ratio at which text of normal size reads well.
+inline constexpr double kLeastTextContrast = 4.5;
+
+// Relative luminance of `colour` (alpha ignored), 0 for black to 1 for white.
+double RelativeLuminance(const QColor& colour);
+
+// (L1 + 0.05) / (L2 + 0.05) with L1 the lighter of the two luminances, 1..21;
+// the same whichever colour comes first.
+double ContrastRatio(const QColor& a, const QColor& b);
+
+}  // namespace kirvo::platform

@@ -35,3 +35,5 @@ KIRVO_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-
 # What the tests need on top: a real X server, a real printer, the tools that read their results.
 KIRVO_TEST_PACKAGES=(xvfb xdotool x11-utils x11-apps imagemagick cups cups-client cups-bsd
                      printer-driver-cups-pdf poppler-utils locales)
+# The aarch64 cross build and its emulator (scripts/lib/aarch64.sh).
+KIRVO_AARCH64_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static)

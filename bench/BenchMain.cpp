@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
     kirvo::bench::RegisterNaiveBenchmarks();
     kirvo::bench::RegisterGenerationStepBenchmarks();
     kirvo::bench::RegisterGeneratorBenchmarks();
+    kirvo::bench::RegisterExtendedCostBenchmarks();
+#if defined(KIRVO_BENCH_SOFT_COPY)
+    kirvo_soft::bench::RegisterExtendedCostBenchmarks();
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     kirvo::bench::RatioReporter reporter;

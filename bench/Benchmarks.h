@@ -21,4 +21,13 @@ void RegisterNaiveBenchmarks();
 // Registers the generator alone (generate and sum, no compare) per kernel.
 void RegisterGeneratorBenchmarks();
 
+// Registers one generation's model work over this build's Extended.
+void RegisterExtendedCostBenchmarks();
+
 }  // namespace kirvo::bench
+
+// The same over SoftExtended, when kirvo_bench carries a second, software copy
+// of the model (x86-64 builds whose Extended is the hardware's).
+namespace kirvo_soft::bench {
+void RegisterExtendedCostBenchmarks();
+}  // namespace kirvo_soft::bench

@@ -53,3 +53,5 @@ KIRVO_TEST_PACKAGES=(xvfb xdotool x11-utils x11-apps imagemagick cups cups-clien
                      printer-driver-cups-pdf poppler-utils locales librsvg2-bin)
 # What building and checking the Debian package needs.
 KIRVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-db groff-base bsdextrautils)
+# The aarch64 cross build and its emulator (scripts/lib/aarch64.sh).
+KIRVO_AARCH64_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static)

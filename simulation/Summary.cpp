@@ -1,5 +1,6 @@
 // The population summary of a generation: frequency classes, average Q, Fst.
 #include "FloatingPoint.h"
+#include "FrequencyClass.h"
 #include "Simulation.h"
 
 namespace kirvo {
@@ -15,13 +16,8 @@ constexpr Extended kHighestAverage = 0.999999L;
 void Simulation::CountClasses() {
     Classes.Count.fill(0.0);
     for (int i = 1; i <= Parameters.DemeCount; ++i) {
-        // Exact in extended: a double times 10 needs at most 56 bits.
-        const Extended t = 10.0L * Widen(State.Q[static_cast<std::size_t>(i)]);
-        for (int j = 0; j < kClassCount; ++j) {
-            if (static_cast<Extended>(j - 1) < t && t <= static_cast<Extended>(j)) {
-                Classes.Count[static_cast<std::size_t>(j)] += 1.0;
-            }
-        }
+        const int j = FrequencyClassOf(State.Q[static_cast<std::size_t>(i)]);
+        if (j >= 0) Classes.Count[static_cast<std::size_t>(j)] += 1.0;
     }
 }
 

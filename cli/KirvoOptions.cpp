@@ -1,5 +1,6 @@
 #include "KirvoOptions.h"
 
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -25,6 +26,17 @@ std::uint32_t ParseReplicates(const std::string& text) {
         throw UsageError("--replicates takes at most " + std::to_string(kMaxReplicates) + ", not '" + text + "'");
     }
     return static_cast<std::uint32_t>(count);
+}
+
+// A picture file named .png, .svg or .pdf, in any case.
+std::string CheckedPicturePath(const std::string& path) {
+    const auto dot = path.rfind('.');
+    std::string suffix = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (suffix != "png" && suffix != "svg" && suffix != "pdf") {
+        throw UsageError("--image takes a .png, .svg or .pdf file, not '" + path + "'");
+    }
+    return path;
 }
 
 SamplingKernel ParseKernel(const std::string& text) {
@@ -56,7 +68,7 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
         {"--threads", [](KirvoOptions& o, const std::string& v) {
              o.Threads = ParseWhole<std::uint32_t>("--threads", v, 1);
          }},
-        {"--image", [](KirvoOptions& o, const std::string& v) { o.Image = v; }},
+        {"--image", [](KirvoOptions& o, const std::string& v) { o.Image = CheckedPicturePath(v); }},
     };
     return options;
 }

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "NumberTexts.h"
+#include "PictureMenu.h"
 #include "RunSimulation.h"
 #include "Unit2.h"
 
@@ -39,6 +40,7 @@ TForm1::TForm1() : TForm(kLayout) {
     ConfigureChart();
     SetTabOrder({Button1, Edit1, Edit2, Edit3, Edit4, Button2, Button3});
     ReadRegionalSettings();
+    new PictureMenu(*this);
 }
 
 void TForm1::CreateLabels() {

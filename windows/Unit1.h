@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "PlotState.h"
+#include "PlotTrace.h"
 #include "RunViews.h"
 #include "Simulation.h"
 #include "TBarSeries.h"
@@ -50,6 +51,12 @@ public:
     // The program's one simulation (read by tests and by the views).
     const kirvo::Simulation& Simulation() const { return simulation_; }
 
+    // Every run draws from seed instead of the clock (kirvo --image); none: the clock.
+    void UseSeed(std::optional<std::uint64_t> seed) { simulation_.FixedSeed = seed; }
+
+    // Every deme's line of the last run, for the vector pictures.
+    const kirvo::PlotTrace& Trace() const { return trace_; }
+
     // The decimal separator in use, from the user's regional settings.
     QString DecimalSeparator() const;
 
@@ -91,6 +98,7 @@ private:
     TForm2* help_ = nullptr;       // the help window; none: Help does nothing
     kirvo::Simulation simulation_; // the program's one simulation
     kirvo::PlotState plot_;        // the plot's running state
+    kirvo::PlotTrace trace_;       // the plot's lines as polylines
     bool printing_ = false;        // true while a page is being handed to the printer
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "NumberTexts.h"
+#include "PlotFrame.h"
 #include "Unit1.h"
 
 namespace {
@@ -19,6 +20,7 @@ void TForm1::BeginPlot() {
     // Every pixel is worked out before anything is drawn: a failing limit
     // leaves the window as it was.
     plot_.Begin(simulation_.Parameters, simulation_.State);
+    trace_.Begin(simulation_.Parameters.DemeCount, simulation_.Parameters.Generations, plot_);
     DrawFrame();
 }
 
@@ -27,23 +29,7 @@ void TForm1::DrawFrame() {
     // The kept image holds only this run's plot: lines an earlier run drew
     // outside the box go too.
     canvas.Clear();
-    canvas.SetBrushSolid(true);
-    canvas.SetBrushColor(Qt::white);
-    canvas.Rectangle(0, 0, 685, 440);
-    canvas.Line(40, 400, 660, 400);
-    canvas.Line(40, 400, 40, 30);
-    canvas.Line(660, 395, 660, 405);
-    canvas.Line(350, 395, 350, 405);
-    canvas.Line(35, 30, 45, 30);
-    canvas.Line(35, 215, 45, 215);
-    const int generations = simulation_.Parameters.Generations;
-    canvas.TextOut(25, 405, "0");
-    canvas.TextOut(650, 405, IntText(generations));
-    canvas.TextOut(340, 405, IntText(static_cast<long long>(std::nearbyint(generations / 2.0L))));
-    canvas.TextOut(340, 425, "Generations");
-    canvas.TextOut(15, 25, RealText(1.0L));
-    canvas.TextOut(15, 205, RealText(0.5L));
-    canvas.TextOut(5, 205, "Q");
+    DrawPlotFrame(canvas, simulation_.Parameters.Generations, RealText(1.0L), RealText(0.5L));
     canvas.PresentNow();
 }
 
@@ -54,6 +40,7 @@ void TForm1::AdvancePlotX() {
 void TForm1::DrawSegment(int deme) {
     const kirvo::PlotSegment piece = plot_.Segment(deme, simulation_.State.Q[static_cast<std::size_t>(deme)]);
     Canvas().Line(piece.X0, piece.Y0, piece.X1, piece.Y1);
+    trace_.Add(deme, piece);
     Canvas().Present();
 }
 

@@ -30,8 +30,8 @@ kirvo_need() {
 }
 
 # What building needs.
-KIRVO_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+KIRVO_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev
                       googletest libbenchmark-dev fonts-wine fonts-liberation)
 # What the tests need on top: a real X server, a real printer, the tools that read their results.
 KIRVO_TEST_PACKAGES=(xvfb xdotool x11-utils x11-apps imagemagick cups cups-client cups-bsd
-                     printer-driver-cups-pdf poppler-utils locales)
+                     printer-driver-cups-pdf poppler-utils locales xclip)

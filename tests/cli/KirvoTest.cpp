@@ -197,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, KirvoUsage,
                                          std::vector<std::string>{"--replicates", "1000001"},
                                          std::vector<std::string>{"--threads", "0"},
                                          std::vector<std::string>{"--replicates", "2", "--theory"},
-                                         std::vector<std::string>{"--replicates", "2", "--image", "a.png"}));
+                                         std::vector<std::string>{"--replicates", "2", "--image", "a.png"},
+                                         std::vector<std::string>{"--image", "a.gif"},
+                                         std::vector<std::string>{"--image", "png"}));
 
 // A stream whose every write fails, as on a full disk.
 class FullDisk : public std::streambuf {
@@ -367,6 +369,14 @@ TEST(KirvoTest, ReplicatesWithoutASeedTellTheBaseSeed) {
     EXPECT_EQ(r.err.rfind("seed: ", 0), 0u);
     EXPECT_EQ(Lines(r.out).at(0), "# seed: " + seed);
     EXPECT_EQ(Kirvo({"--replicates", "3", "--csv-comments", "--seed", seed}).out, r.out);
+}
+
+TEST(KirvoTest, WithoutTheWindowsFiguresAreRefused) {
+    // This test links the runner without the windows, as a KIRVO_WINDOWS=OFF build does.
+    const Result r = Kirvo({"--seed", "1", "--generations", "3", "--image", "run.PNG"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kirvo: figures need the windows build (this kirvo was built without Qt)\n");
+    EXPECT_EQ(Lines(r.out).size(), 3u) << "the run's lines come first";
 }
 
 TEST(KirvoTest, HelpAndVersion) {

@@ -13,6 +13,15 @@ namespace {
 // row they stay far below the smallest normal double.
 constexpr double kNegligible = 1e-300;
 
+// target[0..size) += weight * row[0..size): the chain's whole cost. Each
+// element is one product and one sum, so every vector width gives the same
+// doubles; the widest the processor has is picked at load time.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void AddScaled(double* __restrict target,
+                                                                           const double* __restrict row,
+                                                                           std::size_t size, double weight) {
+    for (std::size_t c = 0; c < size; ++c) target[c] += weight * row[c];
+}
+
 // count/(2N) as the model stores a deme's new Q.
 double StoredQ(int count, int copies) {
     return static_cast<double>(static_cast<Extended>(count) / static_cast<Extended>(copies));
@@ -77,8 +86,7 @@ void WrightFisherChain::Step() {
             const double weight = distribution_[k];
             if (weight == 0.0) continue;
             const Row& row = rows_[k];
-            double* target = next.data() + row.First;
-            for (std::size_t c = 0; c < row.P.size(); ++c) target[c] += weight * row.P[c];
+            AddScaled(next.data() + row.First, row.P.data(), row.P.size(), weight);
         }
     }
     distribution_ = std::move(next);

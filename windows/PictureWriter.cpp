@@ -22,10 +22,19 @@ namespace {
 // The layout's density: a vector picture's pixel is 1/96 inch.
 constexpr int kPixelsPerInch = 96;
 
-// The PDF's text font: scalable, metric-compatible with Arial, and 11 pixels
-// high like the window font's characters.
-constexpr const char* kPdfFontFamily = "Liberation Sans";
-constexpr int kPdfFontPixels = 11;
+// The vector pictures' text font. The window's bitmap "MS Sans Serif" is on
+// few machines, and Qt's PDF writer cannot embed it (it writes a broken font
+// description and text readers lose words); Arial (Liberation Sans where
+// fontconfig stands it in) is everywhere, scalable, and at 11 pixels as high
+// as the window font's characters. The chart draws in Arial already.
+constexpr const char* kVectorFontFamily = "Arial";
+constexpr int kVectorFontPixels = 11;
+
+QFont VectorFont() {
+    QFont font(kVectorFontFamily);
+    font.setPixelSize(kVectorFontPixels);
+    return font;
+}
 
 SimulationError CannotWrite(const QString& path, const QString& reason) {
     return SimulationError(("Cannot write the picture '" + path + "': " + reason).toStdString());
@@ -70,7 +79,7 @@ QByteArray PictureWriter::Svg(TForm1& form) {
     svg.setResolution(kPixelsPerInch);
     svg.setTitle(form.windowTitle().trimmed());
     QPainter painter(&svg);
-    PaintVector(form, painter, form.font());
+    PaintVector(form, painter, VectorFont());
     painter.end();
     return bytes;
 }
@@ -86,13 +95,8 @@ QByteArray PictureWriter::Pdf(TForm1& form) {
     const QSizeF points = QSizeF(form.size()) * 72.0 / kPixelsPerInch;
     pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    // Qt's PDF writer cannot embed the window's bitmap font (it writes a
-    // broken font description and text readers lose words), so the text goes
-    // in the scalable sans font of the same size while the page is drawn.
-    QFont standIn(kPdfFontFamily);
-    standIn.setPixelSize(kPdfFontPixels);
     QPainter painter(&pdf);
-    PaintVector(form, painter, standIn);
+    PaintVector(form, painter, VectorFont());
     painter.end();
     return bytes;
 }

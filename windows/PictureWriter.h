@@ -1,6 +1,7 @@
 // The main window's picture as a file: PNG (the client area's pixels, as
 // Print takes them), SVG or PDF (the same figure in vectors: the plot frame,
-// one polyline per deme, the chart, labels, boxes and buttons, text as text).
+// one polyline per deme, the chart, labels, boxes and buttons, text as text,
+// in Arial where the window writes in its bitmap font).
 #pragma once
 
 #include <QByteArray>

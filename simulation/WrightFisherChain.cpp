@@ -16,9 +16,13 @@ constexpr double kNegligible = 1e-300;
 // target[0..size) += weight * row[0..size): the chain's whole cost. Each
 // element is one product and one sum, so every vector width gives the same
 // doubles; the widest the processor has is picked at load time.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void AddScaled(double* __restrict target,
-                                                                           const double* __restrict row,
-                                                                           std::size_t size, double weight) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KIRVO_WIDEST_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define KIRVO_WIDEST_VECTORS
+#endif
+KIRVO_WIDEST_VECTORS void AddScaled(double* __restrict target, const double* __restrict row, std::size_t size,
+                                    double weight) {
     for (std::size_t c = 0; c < size; ++c) target[c] += weight * row[c];
 }
 

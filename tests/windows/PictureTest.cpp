@@ -5,6 +5,8 @@
 // the window image and keeps out of the edit boxes.
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
@@ -123,6 +125,7 @@ private slots:
     void pdfIsOnePageOfPathsAndText();
     void contextMenuCopiesTheWindowImage();
     void editBoxesKeepTheirOwnMenu();
+    void saveAsWritesTheChosenKind();
     void savingToAnUnwritablePlaceFails();
 
 private:
@@ -218,6 +221,42 @@ void PictureTest::editBoxesKeepTheirOwnMenu() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), form.Edit1->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(form.Edit1, &event);
     QVERIFY(!menu->Menu().isVisible());
+}
+
+void PictureTest::saveAsWritesTheChosenKind() {
+    TForm1 form;
+    RunInWindow(form);
+    auto* menu = form.findChild<kirvo::PictureMenu*>();
+    QVERIFY(menu != nullptr);
+    // A name without a suffix takes the chosen filter's.
+    const QString path = dir_.filePath("saved");
+    bool answered = false;
+    // The dialog is modal: answer it from a timer once it shows.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (dialog == nullptr || !dialog->isVisible()) continue;
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (name == nullptr) {
+                qWarning() << "the save dialog has no file name box";
+                dialog->reject();
+                answer.stop();
+                return;
+            }
+            dialog->selectNameFilter("SVG drawing (*.svg)");
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+            answered = true;
+            answer.stop();
+        }
+    });
+    answer.start(100);
+    menu->SavePictureAs();
+    QVERIFY(answered);
+    QFile file(path + ".svg");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), kirvo::PictureWriter::Picture(form, kirvo::PictureWriter::Kind::Svg));
 }
 
 void PictureTest::savingToAnUnwritablePlaceFails() {

@@ -1,19 +1,34 @@
 #include "Kirvo.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "KirvoOptions.h"
 #include "KirvoVersion.h"
 #include "LinePrinter.h"
+#include "OutputError.h"
+#include "ReplicateExperiment.h"
+#include "ReplicateReport.h"
+#include "RunFigure.h"
 #include "RunSimulation.h"
 #include "SimulationError.h"
 
 namespace kirvo::cli {
 namespace {
 
+// Writes text and flushes it; throws OutputError when the output fails.
+void Write(std::ostream& out, const std::string& text) {
+    out << text;
+    if (!out.flush()) throw OutputError();
+}
+
 void DryRun(Simulation& simulation, const KirvoOptions& options, std::ostream& out) {
-    simulation.ReadRunParameters(options.Texts);
+    // The same steps as the run up to its first draw: a zero fails as in the run.
+    CheckRunParameters(simulation, options.Texts);
     const RunParameters& p = simulation.Parameters;
-    out << "demes=" << int{p.DemeCount} << " size=" << p.DemeSize << " initial_q=" << ShortestReal(p.InitialQ)
-        << " generations=" << p.Generations << '\n';
+    Write(out, "demes=" + std::to_string(p.DemeCount) + " size=" + std::to_string(p.DemeSize) +
+                   " initial_q=" + ShortestReal(p.InitialQ) + " generations=" + std::to_string(p.Generations) +
+                   '\n');
 }
 
 void Run(Simulation& simulation, const KirvoOptions& options, std::ostream& out) {
@@ -25,40 +40,81 @@ void Run(Simulation& simulation, const KirvoOptions& options, std::ostream& out)
     printer.Finish();
 }
 
+unsigned ThreadCount(const KirvoOptions& options) {
+    if (options.Threads != 0) return options.Threads;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void RunReplicates(const KirvoOptions& options, const std::string& separator, std::uint64_t seed,
+                   std::ostream& out, std::ostream& err) {
+    const ReplicateExperiment experiment(options.Texts, separator, seed, *options.Replicates, ThreadCount(options));
+    ReplicateTally tally(experiment.CheckedParameters());
+    Write(out, "replicate,seed,generation,fixed_demes,fixed_a,lost,average_q,fst\n");
+    experiment.Run([&](const ReplicateResult& r) {
+        tally.Add(r);
+        Write(out, std::to_string(r.Replicate) + ',' + std::to_string(r.Seed) + ',' + std::to_string(r.Generation) +
+                       ',' + std::to_string(r.FixedDemes) + ',' + std::to_string(r.FixedA) + ',' +
+                       std::to_string(r.Lost) + ',' + ShortestReal(r.AverageQ) + ',' + ShortestReal(r.Fst) + '\n');
+    });
+    err << ReplicateReportText(tally);
+}
+
+// The seed of the run: --seed's, or one from the clock, told on stderr so
+// that the run can be repeated.
+std::uint64_t SeedFor(const KirvoOptions& options, std::ostream& err) {
+    if (options.Seed) return *options.Seed;
+    const std::uint64_t seed = RandomSource::ClockSeed();
+    err << "seed: " << seed << '\n';
+    return seed;
+}
+
+void Command(const KirvoOptions& options, const std::string& separator, std::ostream& out, std::ostream& err) {
+    Simulation simulation;
+    simulation.DecimalSeparator = separator;
+    if (options.Kernel) simulation.Random.UseKernel(*options.Kernel);
+    if (options.DryRun) {
+        DryRun(simulation, options, out);
+        return;
+    }
+    const std::uint64_t seed = SeedFor(options, err);
+    if (options.CsvComments) Write(out, "# seed: " + std::to_string(seed) + '\n');
+    if (options.Replicates) {
+        RunReplicates(options, separator, seed, out, err);
+        return;
+    }
+    simulation.FixedSeed = seed;
+    Run(simulation, options, out);
+    if (options.Image) WriteRunFigure(options.Texts, seed, *options.Image);
+}
+
 }  // namespace
 
 int RunKirvo(const std::vector<std::string>& arguments, const std::string& decimalSeparator,
              std::ostream& out, std::ostream& err) {
     KirvoOptions options;
     try {
-        options = ParseOptions(arguments);
+        options = ParseOptions(arguments, decimalSeparator);
     } catch (const UsageError& e) {
         err << "kirvo: " << e.what() << "\n\n" << UsageText();
         return 2;
     }
-    if (options.Help) {
-        out << UsageText();
-        return 0;
-    }
-    if (options.Version) {
-        out << "kirvo " << kVersion << '\n';
-        return 0;
-    }
-    Simulation simulation;
-    simulation.DecimalSeparator = decimalSeparator;
-    simulation.FixedSeed = options.Seed;
-    if (options.Kernel) simulation.Random.UseKernel(*options.Kernel);
     try {
-        options.DryRun ? DryRun(simulation, options, out) : Run(simulation, options, out);
+        if (options.Help) {
+            Write(out, UsageText());
+        } else if (options.Version) {
+            Write(out, std::string("kirvo ") + kVersion + '\n');
+        } else {
+            Command(options, decimalSeparator, out, err);
+            // A full disk or a closed pipe must not pass for a finished run.
+            if (!out.flush()) throw OutputError();
+        }
     } catch (const SimulationError& e) {
         // Lines already printed stay valid; the message is the error box's.
         out.flush();
         err << WithFullStop(e.what()) << '\n';
         return 1;
-    }
-    // A full disk or a closed pipe must not pass for a finished run.
-    if (!out.flush()) {
-        err << "kirvo: cannot write the output\n";
+    } catch (const OutputError& e) {
+        err << e.what() << '\n';
         return 1;
     }
     return 0;

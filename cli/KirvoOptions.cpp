@@ -1,5 +1,6 @@
 #include "KirvoOptions.h"
 
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -17,6 +18,25 @@ T ParseWhole(const std::string& option, const std::string& text, T lowest) {
                          ", not '" + text + "'");
     }
     return value;
+}
+
+std::uint32_t ParseReplicates(const std::string& text) {
+    const auto count = ParseWhole<std::uint64_t>("--replicates", text, 1);
+    if (count > kMaxReplicates) {
+        throw UsageError("--replicates takes at most " + std::to_string(kMaxReplicates) + ", not '" + text + "'");
+    }
+    return static_cast<std::uint32_t>(count);
+}
+
+// A picture file named .png, .svg or .pdf, in any case.
+std::string CheckedPicturePath(const std::string& path) {
+    const auto dot = path.rfind('.');
+    std::string suffix = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (suffix != "png" && suffix != "svg" && suffix != "pdf") {
+        throw UsageError("--image takes a .png, .svg or .pdf file, not '" + path + "'");
+    }
+    return path;
 }
 
 SamplingKernel ParseKernel(const std::string& text) {
@@ -45,6 +65,11 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
         {"--every", [](KirvoOptions& o, const std::string& v) {
              o.Every = ParseWhole<std::uint32_t>("--every", v, 1);
          }},
+        {"--replicates", [](KirvoOptions& o, const std::string& v) { o.Replicates = ParseReplicates(v); }},
+        {"--threads", [](KirvoOptions& o, const std::string& v) {
+             o.Threads = ParseWhole<std::uint32_t>("--threads", v, 1);
+         }},
+        {"--image", [](KirvoOptions& o, const std::string& v) { o.Image = CheckedPicturePath(v); }},
     };
     return options;
 }
@@ -53,6 +78,8 @@ const std::map<std::string, FlagSetter>& FlagOptions() {
     static const std::map<std::string, FlagSetter> options = {
         {"--demes-q", [](KirvoOptions& o) { o.DemesQ = true; }},
         {"--csv", [](KirvoOptions& o) { o.Csv = true; }},
+        {"--csv-comments", [](KirvoOptions& o) { o.CsvComments = true; }},
+        {"--theory", [](KirvoOptions& o) { o.Theory = true; }},
         {"--dry-run", [](KirvoOptions& o) { o.DryRun = true; }},
         {"--help", [](KirvoOptions& o) { o.Help = true; }},
         {"--version", [](KirvoOptions& o) { o.Version = true; }},
@@ -62,8 +89,13 @@ const std::map<std::string, FlagSetter>& FlagOptions() {
 
 }  // namespace
 
-KirvoOptions ParseOptions(const std::vector<std::string>& arguments) {
+ParameterTexts DefaultTexts(const std::string& decimalSeparator) {
+    return {"10", "20", "0" + decimalSeparator + "5", "100"};
+}
+
+KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::string& decimalSeparator) {
     KirvoOptions options;
+    options.Texts = DefaultTexts(decimalSeparator);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> value;
@@ -84,6 +116,9 @@ KirvoOptions ParseOptions(const std::vector<std::string>& arguments) {
         }
         setter->second(options, *value);
     }
+    if (options.Replicates && (options.Image || options.Theory || options.DemesQ)) {
+        throw UsageError("--replicates prints one line per replicate: no --image, --theory or --demes-q");
+    }
     return options;
 }
 
@@ -95,13 +130,30 @@ std::string UsageText() {
            "  --size TEXT         deme size N, as typed in \"Deme size\" (default 20)\n"
            "  --initial-q TEXT    initial Q, as typed in \"Initial Q\" (default 0.5)\n"
            "  --generations TEXT  generation limit, as typed in \"Generation\" (default 100)\n"
-           "  --seed N            fix the random seed (unsigned 64-bit); default: the clock\n"
+           "  --seed N            fix the random seed (unsigned 64-bit); default: the clock,\n"
+           "                      and the seed used is printed on stderr (\"seed: N\")\n"
            "  --kernel NAME       vector code for the draws: portable, avx2, avx512 or neon\n"
            "                      (default: the fastest this processor runs; same results)\n"
            "  --every K           print every K-th generation and the last one (default 1)\n"
            "  --demes-q           add every deme's Q to each printed line\n"
            "  --csv               comma-separated output with a header, reals in shortest form\n"
-           "  --dry-run           convert and check the four texts, run nothing\n"
+           "  --csv-comments      first line \"# seed: N\", the seed of the run\n"
+           "  --theory            add drift theory to every line: heterozygosity (mean of\n"
+           "                      2Q(1-Q)), expected_heterozygosity 2q0(1-q0)(1-1/2N)^t,\n"
+           "                      expected_fst 1-(1-1/2N)^t, and from the exact Wright-Fisher\n"
+           "                      chain the expected number of demes fixed or lost\n"
+           "                      (expected_fixed) and in each class (expected_class_0..10);\n"
+           "                      the chain's columns are empty above 2N = 2000, where its\n"
+           "                      (2N+1)-state matrix would cost more than the run itself\n"
+           "  --replicates R      run R independent runs (1 to 1000000), one CSV line each:\n"
+           "                      replicate,seed,generation,fixed_demes,fixed_a,lost,average_q,fst;\n"
+           "                      a summary against theory goes to stderr\n"
+           "  --threads T         threads for the replicates (default: every core); the\n"
+           "                      output is the same for every T\n"
+           "  --image FILE        write the main window's picture of the run: .png (the\n"
+           "                      window's pixels), .svg or .pdf (vector)\n"
+           "  --dry-run           convert and check the four texts, report the error the\n"
+           "                      run would give, run nothing\n"
            "  --help              show this text\n"
            "  --version           show the version\n"
            "\n"

@@ -13,12 +13,17 @@
 namespace kirvo::cli {
 
 struct KirvoOptions {
-    ParameterTexts Texts{"10", "20", "0.5", "100"};  // the four parameter texts, as typed in the boxes
+    ParameterTexts Texts;                            // the four parameter texts, as typed in the boxes
     std::optional<std::uint64_t> Seed;               // fixed seed; none: from the clock
     std::uint32_t Every = 1;                         // print every Every-th generation (and the last), >= 1
     std::optional<SamplingKernel> Kernel;            // vector code for the draws; none: the fastest
     bool DemesQ = false;                             // add every deme's Q to each printed line
     bool Csv = false;                                // CSV with shortest round-trip reals
+    bool CsvComments = false;                        // a first "# seed: N" comment line
+    bool Theory = false;                             // add the expected values of drift theory
+    std::optional<std::uint32_t> Replicates;         // run this many independent runs, 1..1000000
+    std::uint32_t Threads = 0;                       // threads for the replicates; 0: every core
+    std::optional<std::string> Image;                // write the main window's picture to this file
     bool DryRun = false;                             // convert and check the texts only
     bool Help = false;                               // print the usage and stop
     bool Version = false;                            // print the version and stop
@@ -30,8 +35,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The texts the boxes hold when the program starts; Initial Q written with
+// the user's decimal separator, as the box shows it.
+ParameterTexts DefaultTexts(const std::string& decimalSeparator);
+
 // Parses the arguments after the program name; throws UsageError.
-KirvoOptions ParseOptions(const std::vector<std::string>& arguments);
+KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::string& decimalSeparator = ".");
+
+// Most replicates one command runs.
+inline constexpr std::uint32_t kMaxReplicates = 1000000;
 
 // The usage text printed by --help and after a usage error.
 std::string UsageText();

@@ -1,12 +1,14 @@
 // The runner's view of a run: one printed line per shown generation.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "KirvoOptions.h"
 #include "PlotViews.h"
 #include "Simulation.h"
+#include "WrightFisherChain.h"
 
 namespace kirvo::cli {
 
@@ -16,7 +18,8 @@ class LinePrinter : public PlotViews {
 public:
     LinePrinter(const Simulation& simulation, const KirvoOptions& options, std::ostream& out);
 
-    // The CSV header, when CSV output was asked for; call before the run.
+    // The CSV header, when CSV output was asked for; call after the texts were
+    // read (it names one column per deme).
     void WriteHeader();
 
     // Prints the last generation if --every skipped it; call after the run.
@@ -27,13 +30,22 @@ public:
 
 private:
     std::string Real(double value) const;
-    std::string Line(std::int16_t generation, std::uint8_t fixedDemes, const PopulationSummary& summary) const;
+    // The line of the generation last shown, built only when it is printed.
+    std::string Line();
+    // Heterozygosity and the expected values of theory at the shown generation.
+    void AppendTheory(std::string& line, char gap);
+    // Writes text and flushes it; throws OutputError when the output fails.
+    void Emit(const std::string& text);
 
     const Simulation& simulation_;   // the run being printed
     const KirvoOptions& options_;    // output form
     std::ostream& out_;              // where lines go
-    FrequencyClasses classes_;       // the generation's classes, printed with its summary
-    std::string pending_;            // the last line, when --every skipped it
+    FrequencyClasses classes_;       // the shown generation's classes
+    PopulationSummary summary_;      // the shown generation's summary
+    std::int16_t generation_ = 0;    // the shown generation, 1..Generations
+    std::uint8_t fixedDemes_ = 0;    // its fixed or lost demes
+    bool printed_ = true;            // whether the shown generation's line is out
+    std::unique_ptr<WrightFisherChain> chain_;  // --theory with 2N <= 2000: the exact chain
 };
 
 // Shortest text that reads back as the same double, with ".".

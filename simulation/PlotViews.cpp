@@ -18,13 +18,13 @@ void PlotViews::AdvancePlotX() {
 }
 
 void PlotViews::DrawSegment(int deme) {
-    DrawPiece(plot_.Segment(deme, simulation_.State.Q[static_cast<std::size_t>(deme)]));
+    DrawPiece(deme, plot_.Segment(deme, simulation_.State.Q[static_cast<std::size_t>(deme)]));
 }
 
 const PlotState& PlotViews::Plot() const { return plot_; }
 
 void PlotViews::DrawFrame() {}
 
-void PlotViews::DrawPiece(const PlotSegment& /*piece*/) {}
+void PlotViews::DrawPiece(int /*deme*/, const PlotSegment& /*piece*/) {}
 
 }  // namespace kirvo

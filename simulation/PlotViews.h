@@ -37,9 +37,9 @@ protected:
     // after every starting pixel is known. Draws nothing unless overridden.
     virtual void DrawFrame();
 
-    // Draws one piece of a deme's line, end point excluded. Draws nothing
-    // unless overridden.
-    virtual void DrawPiece(const PlotSegment& piece);
+    // Draws one piece of deme's line (deme 1..DemeCount), end point
+    // excluded. Draws nothing unless overridden.
+    virtual void DrawPiece(int deme, const PlotSegment& piece);
 
 private:
     const Simulation& simulation_;  // the simulation whose runs are shown

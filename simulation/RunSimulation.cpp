@@ -1,5 +1,7 @@
 #include "RunSimulation.h"
 
+#include "PlotState.h"
+
 namespace kirvo {
 namespace {
 
@@ -30,6 +32,18 @@ void RunSimulation(Simulation& sim, const ParameterTexts& texts, RunViews& views
         if (sim.State.Generation == sim.Parameters.Generations) break;
         if (sim.State.FixedDemes == sim.Parameters.DemeCount) break;
     }
+}
+
+void CheckRunParameters(Simulation& sim, const ParameterTexts& texts) {
+    sim.State.Generation = 0;
+    sim.ReadRunParameters(texts);
+    sim.ResetPopulation();
+    PlotState plot;
+    plot.Begin(sim.Parameters, sim.State);
+    // The first generation's summary, without its steps: it fails for no demes.
+    sim.ResetSums();
+    sim.CountClasses();
+    sim.ComputeSummary();
 }
 
 }  // namespace kirvo

@@ -12,4 +12,9 @@ namespace kirvo {
 // fixed or lost. The first error ends the run at once and passes out.
 void RunSimulation(Simulation& simulation, const ParameterTexts& texts, RunViews& views);
 
+// Throws the error RunSimulation would give for these texts (unreadable,
+// out of range, a deme size, generation limit or number of demes of 0), by
+// the same steps, without drawing a copy; returns quietly for sound texts.
+void CheckRunParameters(Simulation& simulation, const ParameterTexts& texts);
+
 }  // namespace kirvo

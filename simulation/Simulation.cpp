@@ -7,11 +7,14 @@
 namespace kirvo {
 namespace {
 
-// Zero passes: it fails later at the step that divides by it.
-std::int32_t InRange(std::int32_t value, std::int32_t top, const char* box) {
+// The integer text of a box, checked against its range; the message quotes
+// the text as typed ("$FFFFFFFF", not "-1"). Zero passes: it fails later at
+// the step that divides by it.
+std::int32_t InRange(const std::string& text, std::int32_t top, const char* box) {
+    const std::int32_t value = TextToInt(text);
     if (value < 0 || value > top) {
-        throw SimulationError(std::string(box) + " must be from 1 to " + std::to_string(top) + "; '" +
-                              std::to_string(value) + "' is out of range");
+        throw SimulationError(std::string(box) + " must be from 1 to " + std::to_string(top) + "; '" + text +
+                              "' is out of range");
     }
     return value;
 }
@@ -25,11 +28,11 @@ double CountOverCopies(std::uint32_t count, std::uint32_t copies) {
 
 void Simulation::ReadRunParameters(const ParameterTexts& texts) {
     Parameters.DemeCount =
-        static_cast<std::uint8_t>(InRange(TextToInt(texts.DemeCount), kMaxDemes, "No of Demes"));
-    Parameters.DemeSize = static_cast<std::uint16_t>(InRange(TextToInt(texts.DemeSize), 16383, "Deme size"));
+        static_cast<std::uint8_t>(InRange(texts.DemeCount, kMaxDemes, "No of Demes"));
+    Parameters.DemeSize = static_cast<std::uint16_t>(InRange(texts.DemeSize, 16383, "Deme size"));
     Parameters.InitialQ = CheckedStore(TextToReal(texts.InitialQ, DecimalSeparator));
     Parameters.Generations =
-        static_cast<std::int16_t>(InRange(TextToInt(texts.Generations), 32767, "Generation"));
+        static_cast<std::int16_t>(InRange(texts.Generations, 32767, "Generation"));
 }
 
 void Simulation::ResetPopulation() {

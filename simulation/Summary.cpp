@@ -1,5 +1,6 @@
 // The population summary of a generation: frequency classes, average Q, Fst.
 #include "FloatingPoint.h"
+#include "FrequencyClass.h"
 #include "Simulation.h"
 
 namespace kirvo {
@@ -10,23 +11,12 @@ namespace {
 constexpr Extended kLowestAverage = Extended(1) / Extended(1000000);
 constexpr Extended kHighestAverage = Extended(999999) / Extended(1000000);
 
-// The class j of 0..10 with j - 1 < t <= j, or -1 when t is outside (-1, 10].
-int ClassOf(Extended t) {
-    if (!(t > static_cast<Extended>(-1) && t <= static_cast<Extended>(kClassCount - 1))) return -1;
-    // t rounded to double lies within one unit of its last place, so its whole
-    // part is the class or one below it; the exact comparison settles which.
-    int j = static_cast<int>(static_cast<double>(t));
-    if (t > static_cast<Extended>(j)) ++j;
-    return j;
-}
-
 }  // namespace
 
 void Simulation::CountClasses() {
     Classes.Count.fill(0.0);
     for (int i = 1; i <= Parameters.DemeCount; ++i) {
-        // Exact in extended: a double times 10 needs at most 56 bits.
-        const int j = ClassOf(10.0 * Widen(State.Q[static_cast<std::size_t>(i)]));
+        const int j = FrequencyClassOf(State.Q[static_cast<std::size_t>(i)]);
         if (j >= 0) Classes.Count[static_cast<std::size_t>(j)] += 1.0;
     }
 }

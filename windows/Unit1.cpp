@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "NumberTexts.h"
+#include "PictureMenu.h"
 #include "RunSimulation.h"
 #include "Unit2.h"
 
@@ -60,6 +61,7 @@ TForm1::TForm1() : TForm(kLayout), PlotViews(simulation_) {
     SetTabOrder({Button1, Edit1, Edit2, Edit3, Edit4, Button2, Button3});
     ReadRegionalSettings();
     NameControls();
+    new PictureMenu(*this);
 }
 
 void TForm1::CreateLabels() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "Extended.h"
+#include "PlotTrace.h"
 #include "PlotViews.h"
 #include "Simulation.h"
 #include "TBarSeries.h"
@@ -41,13 +42,21 @@ public:
     void ShowSummary(std::int16_t generation, std::uint8_t fixedDemes,
                      const kirvo::PopulationSummary& summary) override;
 
+    // The run's plot: PlotViews' bookkeeping, and the lines kept as polylines.
+    void BeginPlot() override;
     // The frame of the plot box: box, axes, ticks and their texts.
     void DrawFrame() override;
     // One piece of a deme's line, on the window surface at once.
-    void DrawPiece(const kirvo::PlotSegment& piece) override;
+    void DrawPiece(int deme, const kirvo::PlotSegment& piece) override;
 
     // The program's one simulation (read by tests and by the views).
     const kirvo::Simulation& Simulation() const { return simulation_; }
+
+    // Every run draws from seed instead of the clock (kirvo --image); none: the clock.
+    void UseSeed(std::optional<std::uint64_t> seed) { simulation_.FixedSeed = seed; }
+
+    // Every deme's line of the last run, for the vector pictures.
+    const kirvo::PlotTrace& Trace() const { return trace_; }
 
     // The decimal separator in use, from the user's regional settings.
     QString DecimalSeparator() const;
@@ -94,6 +103,7 @@ private:
 
     TForm2* help_ = nullptr;       // the help window; none: Help does nothing
     kirvo::Simulation simulation_; // the program's one simulation
+    kirvo::PlotTrace trace_;       // the plot's lines as polylines
     bool printing_ = false;        // true while a page is being handed to the printer
 };
 

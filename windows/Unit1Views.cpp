@@ -1,7 +1,7 @@
 // The main window's three views of a run: the trajectory plot on the window
 // surface, the distribution chart and the result summary labels.
 #include "NumberTexts.h"
-#include "PlotState.h"
+#include "PlotFrame.h"
 #include "Unit1.h"
 
 namespace {
@@ -10,49 +10,29 @@ QString IntText(long long value) { return QString::fromStdString(kirvo::IntToTex
 
 const QColor kBarColour(255, 0, 0);
 
-// Where the frame's texts stand, top-left corners of their cells. The texts
-// under the x axis hang from the ticks' lower ends, 10 pixels left of the
-// tick they belong to; the Q texts stand left of the Q axis.
-constexpr int kUnderAxisY = kirvo::kPlotOriginY + kirvo::kPlotTickReach;  // 405
-constexpr int kAxisTitleY = kUnderAxisY + 20;                             // 425, "Generations"
-constexpr int kTickTextShift = 10;   // an x tick's text starts this far left of the tick
-constexpr int kZeroX = 25;           // "0", below and left of the origin
-constexpr int kQTextX = 15;          // the texts of Q = 1 and Q = 0.5
-constexpr int kQTitleX = 5;          // "Q"
-constexpr int kTopTextY = kirvo::kPlotTopY - 5;     // 25, the text of Q = 1
-constexpr int kHalfTextY = kirvo::kPlotHalfY - 10;  // 205, the text of Q = 0.5 and "Q"
-
 }  // namespace
 
 namespace kirvo {
+
+void TForm1::BeginPlot() {
+    // PlotViews works out every pixel before anything is drawn, so a failing
+    // limit leaves both the window and the kept lines as they were.
+    PlotViews::BeginPlot();
+    trace_.Begin(simulation_.Parameters.DemeCount, simulation_.Parameters.Generations, Plot());
+}
 
 void TForm1::DrawFrame() {
     auto& canvas = Canvas();
     // The kept image holds only this run's plot: lines an earlier run drew
     // outside the box go too.
     canvas.Clear();
-    canvas.SetBrushSolid(true);
-    canvas.SetBrushColor(Qt::white);
-    canvas.Rectangle(0, 0, kPlotBoxWidth, kPlotBoxHeight);
-    canvas.Line(kPlotOriginX, kPlotOriginY, kPlotEndX, kPlotOriginY);
-    canvas.Line(kPlotOriginX, kPlotOriginY, kPlotOriginX, kPlotTopY);
-    canvas.Line(kPlotEndX, kPlotOriginY - kPlotTickReach, kPlotEndX, kPlotOriginY + kPlotTickReach);
-    canvas.Line(kPlotMiddleX, kPlotOriginY - kPlotTickReach, kPlotMiddleX, kPlotOriginY + kPlotTickReach);
-    canvas.Line(kPlotOriginX - kPlotTickReach, kPlotTopY, kPlotOriginX + kPlotTickReach, kPlotTopY);
-    canvas.Line(kPlotOriginX - kPlotTickReach, kPlotHalfY, kPlotOriginX + kPlotTickReach, kPlotHalfY);
-    const int generations = simulation_.Parameters.Generations;
-    canvas.TextOut(kZeroX, kUnderAxisY, "0");
-    canvas.TextOut(kPlotEndX - kTickTextShift, kUnderAxisY, IntText(generations));
-    canvas.TextOut(kPlotMiddleX - kTickTextShift, kUnderAxisY, IntText(MiddleTickLabel(generations)));
-    canvas.TextOut(kPlotMiddleX - kTickTextShift, kAxisTitleY, "Generations");
-    canvas.TextOut(kQTextX, kTopTextY, RealText(1.0));
-    canvas.TextOut(kQTextX, kHalfTextY, RealText(0.5));
-    canvas.TextOut(kQTitleX, kHalfTextY, "Q");
+    DrawPlotFrame(canvas, simulation_.Parameters.Generations, RealText(1.0), RealText(0.5));
     canvas.PresentNow();
 }
 
-void TForm1::DrawPiece(const kirvo::PlotSegment& piece) {
+void TForm1::DrawPiece(int deme, const kirvo::PlotSegment& piece) {
     Canvas().Line(piece.X0, piece.Y0, piece.X1, piece.Y1);
+    trace_.Add(deme, piece);
     Canvas().Present();
 }
 

@@ -6,8 +6,11 @@
 
 #include "DecimalSeparator.h"
 #include "Kirvo.h"
+#include "DriftFormulas.h"
+#include "ReplicateExperiment.h"
 #include "KirvoVersion.h"
 #include "SamplingKernel.h"
+#include "WrightFisherChain.h"
 
 namespace kirvo::cli {
 namespace {
@@ -111,8 +114,8 @@ TEST(KirvoTest, DryRunConvertsAndChecksOnly) {
     EXPECT_EQ(Kirvo({"--dry-run"}).out, "demes=10 size=20 initial_q=0.5 generations=100\n");
     EXPECT_EQ(Kirvo({"--dry-run", "--demes", " 7", "--size", "$14", "--initial-q", "0.1", "--generations", "0x10"}).out,
               "demes=7 size=20 initial_q=0.1 generations=16\n");
-    // A generation limit of 0 converts: the run would fail later, in the plot.
-    EXPECT_EQ(Kirvo({"--dry-run", "--generations", "0"}).status, 0);
+    // The dry run gives a zero's error as the run would (see KirvoErrors).
+    EXPECT_EQ(Kirvo({"--dry-run", "--generations", "0"}).err, "Invalid floating point operation.\n");
     const Result bad = Kirvo({"--dry-run", "--size", "16384"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "");
@@ -134,6 +137,24 @@ TEST_P(KirvoErrors, PrintTheErrorBoxMessageAndExitOne) {
     EXPECT_EQ(r.out, "");
 }
 
+TEST_P(KirvoErrors, DryRunRefusesWithTheRunsMessageAndStatus) {
+    auto arguments = GetParam().arguments;
+    arguments.push_back("--dry-run");
+    const Result r = Kirvo(arguments);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, GetParam().message + "\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_P(KirvoErrors, ReplicatesRefuseBeforeTheirFirstLine) {
+    auto arguments = GetParam().arguments;
+    arguments.insert(arguments.end(), {"--replicates", "3", "--seed", "1"});
+    const Result r = Kirvo(arguments);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, GetParam().message + "\n");
+    EXPECT_EQ(r.out, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Causes, KirvoErrors,
     testing::Values(ErrorCase{{"--demes", "abc"}, "'abc' is not a valid integer value."},
@@ -145,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{{"--generations", "0", "--demes", "0"}, "Invalid floating point operation."},
                     ErrorCase{{"--demes", "0"}, "Invalid floating point operation."},
                     ErrorCase{{"--demes", "101"}, "No of Demes must be from 1 to 100; '101' is out of range."},
-                    ErrorCase{{"--generations", "-5"}, "Generation must be from 1 to 32767; '-5' is out of range."}));
+                    ErrorCase{{"--generations", "-5"}, "Generation must be from 1 to 32767; '-5' is out of range."},
+                    ErrorCase{{"--demes", "$FFFFFFFF"},
+                              "No of Demes must be from 1 to 100; '$FFFFFFFF' is out of range."},
+                    ErrorCase{{"--size", "0x4000"}, "Deme size must be from 1 to 16383; '0x4000' is out of range."}));
 
 TEST(KirvoTest, OutputAlreadyPrintedStaysWhenTheRunFails) {
     const Result r = Kirvo({"--csv", "--demes", "0", "--seed", "1"});
@@ -169,7 +193,14 @@ INSTANTIATE_TEST_SUITE_P(Lines, KirvoUsage,
                                          std::vector<std::string>{"--seed", "-1"},
                                          std::vector<std::string>{"--seed", "18446744073709551616"},
                                          std::vector<std::string>{"--kernel", "sse9"},
-                                         std::vector<std::string>{"--csv=1"}, std::vector<std::string>{"run"}));
+                                         std::vector<std::string>{"--csv=1"}, std::vector<std::string>{"run"},
+                                         std::vector<std::string>{"--replicates", "0"},
+                                         std::vector<std::string>{"--replicates", "1000001"},
+                                         std::vector<std::string>{"--threads", "0"},
+                                         std::vector<std::string>{"--replicates", "2", "--theory"},
+                                         std::vector<std::string>{"--replicates", "2", "--image", "a.png"},
+                                         std::vector<std::string>{"--image", "a.gif"},
+                                         std::vector<std::string>{"--image", "png"}));
 
 // A stream whose every write fails, as on a full disk.
 class FullDisk : public std::streambuf {
@@ -179,13 +210,174 @@ protected:
 
 TEST(KirvoTest, OutputThatCannotBeWrittenIsAnError) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--seed", "1"}, std::vector<std::string>{"--dry-run"}}) {
+         {std::vector<std::string>{"--seed", "1"}, std::vector<std::string>{"--dry-run"},
+          std::vector<std::string>{"--help"}, std::vector<std::string>{"--version"},
+          std::vector<std::string>{"--replicates", "2", "--seed", "1"}}) {
         FullDisk disk;
         std::ostream out(&disk);
         std::ostringstream err;
         EXPECT_EQ(RunKirvo(arguments, ".", out, err), 1);
         EXPECT_EQ(err.str(), "kirvo: cannot write the output\n");
     }
+}
+
+// Takes `room` bytes, then fails every write; counts the failed attempts.
+class FillingDisk : public std::streambuf {
+public:
+    explicit FillingDisk(std::size_t room) : room_(room) {}
+    int failedWrites = 0;
+
+protected:
+    int overflow(int c) override {
+        if (room_ == 0) {
+            ++failedWrites;
+            return traits_type::eof();
+        }
+        --room_;
+        return c;
+    }
+
+private:
+    std::size_t room_;
+};
+
+TEST(KirvoTest, AFailedWriteEndsTheRunAtOnce) {
+    FillingDisk disk(200);
+    std::ostream out(&disk);
+    std::ostringstream err;
+    EXPECT_EQ(RunKirvo({"--seed", "1", "--initial-q", "0", "--generations", "32767"}, ".", out, err), 1);
+    EXPECT_EQ(err.str(), "kirvo: cannot write the output\n");
+    EXPECT_EQ(disk.failedWrites, 1) << "nothing is written after the first failure";
+}
+
+TEST(KirvoTest, WithoutASeedTheSeedUsedIsToldAndRepeatsTheRun) {
+    const Result r = Kirvo({"--csv", "--demes", "5", "--demes-q"});
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.err.rfind("seed: ", 0), 0u) << r.err;
+    const std::string seed = r.err.substr(6, r.err.size() - 7);
+    EXPECT_EQ(r.err, "seed: " + seed + "\n");
+    const Result again = Kirvo({"--csv", "--demes", "5", "--demes-q", "--seed", seed});
+    EXPECT_EQ(again.out, r.out);
+    EXPECT_EQ(again.err, "") << "a given seed is not repeated";
+}
+
+TEST(KirvoTest, CsvCommentsCarryTheSeedInTheFirstLine) {
+    const Result plain = Kirvo({"--csv", "--seed", "42"});
+    const Result commented = Kirvo({"--csv", "--seed", "42", "--csv-comments"});
+    EXPECT_EQ(commented.out, "# seed: 42\n" + plain.out);
+    EXPECT_EQ(Lines(plain.out).at(0).rfind("generation,", 0), 0u) << "off by default";
+}
+
+TEST(KirvoTest, TheDefaultInitialQUsesTheLocalesSeparator) {
+    const Result r = Kirvo({"--dry-run"}, ",");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "demes=10 size=20 initial_q=0.5 generations=100\n");
+    EXPECT_EQ(Kirvo({"--seed", "1"}, ",").status, 0);
+}
+
+TEST(KirvoTest, LinesSkippedByEveryAreTheSameWhenPrinted) {
+    const std::vector<std::string> base = {"--csv", "--demes-q", "--theory", "--seed", "77", "--demes", "30",
+                                           "--size", "8", "--generations", "60", "--initial-q", "0.3"};
+    const auto all = Lines(Kirvo(base).out);
+    auto arguments = base;
+    arguments.insert(arguments.end(), {"--every", "7"});
+    const auto some = Lines(Kirvo(arguments).out);
+    std::vector<std::string> expected = {all.at(0)};
+    for (std::size_t i = 7; i < all.size(); i += 7) expected.push_back(all[i]);
+    if (expected.back() != all.back()) expected.push_back(all.back());
+    EXPECT_EQ(some, expected);
+}
+
+TEST(KirvoTest, TheoryColumnsStandBesideTheSimulation) {
+    const Result r = Kirvo({"--csv", "--theory", "--demes-q", "--seed", "3", "--demes", "20", "--size", "5",
+                            "--initial-q", "0.37", "--generations", "30"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    const auto header = Fields(lines.at(0), ',');
+    ASSERT_EQ(header.size(), 15u + 15u + 20u);
+    EXPECT_EQ(header[15], "heterozygosity");
+    EXPECT_EQ(header[16], "expected_heterozygosity");
+    EXPECT_EQ(header[17], "expected_fst");
+    EXPECT_EQ(header[18], "expected_fixed");
+    EXPECT_EQ(header[19], "expected_class_0");
+    EXPECT_EQ(header[29], "expected_class_10");
+    WrightFisherChain chain(10, 0.37);
+    for (std::size_t g = 1; g < lines.size(); ++g) {
+        const auto f = Fields(lines[g], ',');
+        ASSERT_EQ(f.size(), header.size());
+        const int t = std::stoi(f[0]);
+        double heterozygosity = 0.0;
+        for (std::size_t i = 30; i < 50; ++i) heterozygosity += 2.0 * std::stod(f[i]) * (1.0 - std::stod(f[i]));
+        EXPECT_NEAR(std::stod(f[15]), heterozygosity / 20.0, 1e-15) << t;
+        EXPECT_EQ(std::stod(f[16]), ExpectedHeterozygosity(0.37, 10, t));
+        EXPECT_EQ(std::stod(f[17]), ExpectedFst(10, t));
+        chain.AdvanceTo(t);
+        EXPECT_EQ(std::stod(f[18]), 20 * chain.FixedOrLostProbability()) << t;
+        double demes = 0.0;
+        for (std::size_t j = 0; j < kClassCount; ++j) {
+            EXPECT_EQ(std::stod(f[19 + j]), 20 * chain.ClassProbabilities()[j]) << t << " class " << j;
+            demes += std::stod(f[19 + j]);
+        }
+        EXPECT_NEAR(demes, 20.0, 1e-12);
+    }
+}
+
+TEST(KirvoTest, AboveTwoThousandCopiesTheChainsColumnsAreEmpty) {
+    const Result csv = Kirvo({"--csv", "--theory", "--seed", "1", "--size", "1001", "--generations", "2"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::string line = Lines(csv.out).at(1);
+    const auto f = Fields(line + ",", ',');
+    ASSERT_EQ(f.size(), 30u) << line;
+    EXPECT_FALSE(f[17].empty());
+    for (std::size_t i = 18; i < 30; ++i) EXPECT_EQ(f[i], "") << i;
+    const Result text = Kirvo({"--theory", "--seed", "1", "--size", "1001", "--generations", "1"});
+    EXPECT_EQ(Fields(Lines(text.out).at(0), ' ').back(), "-");
+    EXPECT_NE(Kirvo({"--help"}).out.find("above 2N = 2000"), std::string::npos);
+    const Result within = Kirvo({"--csv", "--theory", "--seed", "1", "--size", "1000", "--generations", "1"});
+    EXPECT_FALSE(Fields(Lines(within.out).at(1), ',').at(29).empty());
+}
+
+TEST(KirvoTest, ReplicatesPrintTheSameBytesForAnyThreadCount) {
+    const std::vector<std::string> base = {"--replicates", "600", "--seed", "8", "--demes", "6", "--size", "12"};
+    auto one = base;
+    one.insert(one.end(), {"--threads", "1"});
+    auto two = base;
+    two.insert(two.end(), {"--threads", "2"});
+    const Result a = Kirvo(one);
+    const Result b = Kirvo(two);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.err, b.err);
+    const auto lines = Lines(a.out);
+    ASSERT_EQ(lines.size(), 601u);
+    EXPECT_EQ(lines[0], "replicate,seed,generation,fixed_demes,fixed_a,lost,average_q,fst");
+    const auto first = Fields(lines[1], ',');
+    ASSERT_EQ(first.size(), 8u);
+    EXPECT_EQ(first[0], "1");
+    EXPECT_EQ(first[1], std::to_string(ReplicateExperiment::SeedOf(8, 1)));
+    EXPECT_EQ(std::stoi(first[4]) + std::stoi(first[5]), std::stoi(first[3]));
+    // The summary names each theory value and says whether it lies inside.
+    for (const char* part : {"fixed for A:", "theory q0 = 0.5", "generation of fixation:", "Kimura-Ohta t1(q0)",
+                             "generation of loss:", "exact Wright-Fisher chain", "diffusion approximations"}) {
+        EXPECT_NE(a.err.find(part), std::string::npos) << part << "\n" << a.err;
+    }
+}
+
+TEST(KirvoTest, ReplicatesWithoutASeedTellTheBaseSeed) {
+    const Result r = Kirvo({"--replicates", "3", "--csv-comments"});
+    ASSERT_EQ(r.status, 0);
+    const std::string seed = r.err.substr(6, r.err.find('\n') - 6);
+    EXPECT_EQ(r.err.rfind("seed: ", 0), 0u);
+    EXPECT_EQ(Lines(r.out).at(0), "# seed: " + seed);
+    EXPECT_EQ(Kirvo({"--replicates", "3", "--csv-comments", "--seed", seed}).out, r.out);
+}
+
+TEST(KirvoTest, WithoutTheWindowsFiguresAreRefused) {
+    // This test links the runner without the windows, as a KIRVO_WINDOWS=OFF build does.
+    const Result r = Kirvo({"--seed", "1", "--generations", "3", "--image", "run.PNG"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kirvo: figures need the windows build (this kirvo was built without Qt)\n");
+    EXPECT_EQ(Lines(r.out).size(), 3u) << "the run's lines come first";
 }
 
 TEST(KirvoTest, HelpAndVersion) {

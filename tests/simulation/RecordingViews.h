@@ -43,7 +43,7 @@ public:
 
 protected:
     void DrawFrame() override { Calls.push_back("FrameDrawn"); }
-    void DrawPiece(const PlotSegment& piece) override { Pieces.push_back(piece); }
+    void DrawPiece(int /*deme*/, const PlotSegment& piece) override { Pieces.push_back(piece); }
 
 private:
     const Simulation& sim_;

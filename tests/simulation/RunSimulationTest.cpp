@@ -141,7 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRun{{"101", "20", "0.5", "100"}, "No of Demes must be from 1 to 100; '101' is out of range", kNothing},
         FailingRun{{"-1", "20", "0.5", "100"}, "No of Demes must be from 1 to 100; '-1' is out of range", kNothing},
         FailingRun{{"101", "abc", "0.5", "100"}, "No of Demes must be from 1 to 100; '101' is out of range", kNothing},
-        FailingRun{{"$100", "20", "0.5", "100"}, "No of Demes must be from 1 to 100; '256' is out of range", kNothing},
+        // The message quotes the text as typed, not the number it converts to.
+        FailingRun{{"$100", "20", "0.5", "100"}, "No of Demes must be from 1 to 100; '$100' is out of range", kNothing},
+        FailingRun{{"$FFFFFFFF", "20", "0.5", "100"},
+                   "No of Demes must be from 1 to 100; '$FFFFFFFF' is out of range", kNothing},
+        FailingRun{{"10", "  0x4000", "0.5", "100"}, "Deme size must be from 1 to 16383; '  0x4000' is out of range",
+                   kNothing},
         FailingRun{{"10", "16384", "0.5", "100"}, "Deme size must be from 1 to 16383; '16384' is out of range", kNothing},
         FailingRun{{"10", "20", "0.5", "40000"}, "Generation must be from 1 to 32767; '40000' is out of range", kNothing},
         FailingRun{{"10", "20", "0.5", "-5"}, "Generation must be from 1 to 32767; '-5' is out of range", kNothing}));

@@ -45,6 +45,9 @@ void Unit1FailuresTest::failingRun_data() {
         << texts("101", "20", "0.5", "100") << "No of Demes must be from 1 to 100; '101' is out of range." << false;
     QTest::newRow("negative generation limit")
         << texts("10", "20", "0.5", "-1") << "Generation must be from 1 to 32767; '-1' is out of range." << false;
+    QTest::newRow("hexadecimal out of range, quoted as typed")
+        << texts("$FFFFFFFF", "20", "0.5", "100") << "No of Demes must be from 1 to 100; '$FFFFFFFF' is out of range."
+        << false;
 }
 
 void Unit1FailuresTest::failingRun() {

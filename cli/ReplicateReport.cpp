@@ -1,0 +1,69 @@
+#include "ReplicateReport.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace kirvo::cli {
+namespace {
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string Format(const char* format, ...) {
+    char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    return buffer;
+}
+
+std::string Verdict(const Estimate& e, double theory) { return e.Holds(theory) ? "inside" : "OUTSIDE"; }
+
+std::string ShareLine(const char* what, const Estimate& e, const char* theoryName, double theory,
+                      const ReplicateTally& t, double exact) {
+    std::string line = Format("%-24s %.6f (95%% CI %.6f to %.6f)\n", what, e.Value, e.Low, e.High);
+    if (!t.HasTheory()) return line;
+    line += Format("%-24s theory %s = %.6g: %s\n", "", theoryName, theory, Verdict(e, theory).c_str());
+    if (t.HasExactTimes()) {
+        line += Format("%-24s exact Wright-Fisher chain = %.6f: %s\n", "", exact, Verdict(e, exact).c_str());
+    }
+    return line;
+}
+
+std::string TimeLine(const char* what, const Estimate& e, const char* theoryName, double theory,
+                     const ReplicateTally& t, double exact) {
+    if (e.Count == 0) return Format("%-24s none\n", what);
+    std::string line = Format("%-24s mean %.4f, sd %.4f, 95%% CI %.4f to %.4f (%llu demes)\n", what, e.Value, e.Sd,
+                              e.Low, e.High, static_cast<unsigned long long>(e.Count));
+    if (!t.HasTheory()) return line;
+    line += Format("%-24s Kimura-Ohta %s = %.4f: %s\n", "", theoryName, theory, Verdict(e, theory).c_str());
+    if (t.HasExactTimes()) {
+        line += Format("%-24s exact Wright-Fisher chain = %.4f: %s\n", "", exact, Verdict(e, exact).c_str());
+    }
+    return line;
+}
+
+}  // namespace
+
+std::string ReplicateReportText(const ReplicateTally& t) {
+    const bool theory = t.HasTheory();
+    std::string text = Format("replicates: %llu, demes in all: %llu\n", static_cast<unsigned long long>(t.Replicates()),
+                              static_cast<unsigned long long>(t.Demes()));
+    text += ShareLine("fixed for A:", t.FixedForA(), "q0", t.TheoryFixedForA(), t, t.ExactFixedForA());
+    text += ShareLine("lost:", t.Lost(), "1 - q0", 1.0 - t.TheoryFixedForA(), t, t.ExactLost());
+    text += TimeLine("generation of fixation:", t.FixationTime(), "t1(q0)", t.TheoryFixationTime(), t,
+                     t.ExactFixationTime());
+    text += TimeLine("generation of loss:", t.LossTime(), "t0(q0)", t.TheoryLossTime(), t, t.ExactLossTime());
+    if (!theory) return text + "theory: q0 is not between 0 and 1, so no deme drifts\n";
+    if (t.StillSegregating() != 0) {
+        text += Format("still segregating at the generation limit: %llu demes; the fractions and times count only\n"
+                       "the demes fixed or lost by then, so theory applies only when a run goes on to the end\n",
+                       static_cast<unsigned long long>(t.StillSegregating()));
+    }
+    text += "t1(p) = -4N(1-p)ln(1-p)/p and t0(p) = -4Np ln(p)/(1-p) are diffusion approximations\n"
+            "(Kimura and Ohta 1969), about 2 generations above the exact means for small N\n";
+    if (t.HasExactTimes()) text += "the exact chain counts only demes fixed or lost by the generation limit, as the runs do\n";
+    return text;
+}
+
+}  // namespace kirvo::cli

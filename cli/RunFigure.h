@@ -1,0 +1,18 @@
+// The main window's picture of a run, for kirvo --image.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Records.h"
+
+namespace kirvo::cli {
+
+// Runs texts with seed through the real main window (offscreen) and writes
+// its picture to path: ".png" the client area's pixels, ".svg" or ".pdf" the
+// same figure in vectors. Throws SimulationError with the message to show:
+// the run's error, an unknown file kind, a file that cannot be written, or,
+// in a build without the windows, that figures need them.
+void WriteRunFigure(const ParameterTexts& texts, std::uint64_t seed, const std::string& path);
+
+}  // namespace kirvo::cli

@@ -1,0 +1,166 @@
+// The kirvo program in a batch job: a closed pipe or a full disk ends the run
+// at once with the message and status 1, whether SIGPIPE was ignored by the
+// caller or not; lines reach the output as they are produced, so a killed
+// run leaves every line it printed; a decimal-comma locale runs the defaults.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int status = -1;   // exit status, or 128 + signal
+    std::string err;   // what kirvo wrote on stderr
+};
+
+// Starts kirvo with stdout on outFd; the child's SIGPIPE is `pipeSignal`.
+pid_t Start(const std::vector<std::string>& arguments, int outFd, int errFd, void (*pipeSignal)(int),
+            const char* locale = nullptr) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    signal(SIGPIPE, pipeSignal);
+    dup2(outFd, STDOUT_FILENO);
+    dup2(errFd, STDERR_FILENO);
+    if (locale != nullptr) setenv("LC_ALL", locale, 1);
+    std::vector<char*> argv{const_cast<char*>(KIRVO_PATH)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(KIRVO_PATH, argv.data());
+    _exit(127);
+}
+
+int Wait(pid_t child) {
+    int raw = 0;
+    waitpid(child, &raw, 0);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+// Runs kirvo into a pipe whose reading end is already closed.
+Outcome IntoClosedPipe(const std::vector<std::string>& arguments, void (*pipeSignal)(int)) {
+    int out[2], err[2];
+    EXPECT_EQ(pipe(out), 0);
+    EXPECT_EQ(pipe(err), 0);
+    close(out[0]);
+    const pid_t child = Start(arguments, out[1], err[1], pipeSignal);
+    close(out[1]);
+    close(err[1]);
+    Outcome o;
+    o.err = ReadAll(err[0]);
+    close(err[0]);
+    o.status = Wait(child);
+    return o;
+}
+
+Outcome IntoFullDisk(const std::vector<std::string>& arguments) {
+    const int full = open("/dev/full", O_WRONLY);
+    int err[2];
+    EXPECT_EQ(pipe(err), 0);
+    const pid_t child = Start(arguments, full, err[1], SIG_DFL);
+    close(full);
+    close(err[1]);
+    Outcome o;
+    o.err = ReadAll(err[0]);
+    close(err[0]);
+    o.status = Wait(child);
+    return o;
+}
+
+const std::vector<std::vector<std::string>> kCommands = {
+    {"--seed", "1", "--generations", "32767", "--initial-q", "0"},
+    {"--help"},
+    {"--version"},
+    {"--dry-run"},
+    {"--replicates", "50", "--seed", "1"},
+};
+
+TEST(KirvoProcessTest, AClosedPipeEndsTheRunWithStatusOne) {
+    for (void (*pipeSignal)(int) : {SIG_DFL, SIG_IGN}) {
+        for (const auto& arguments : kCommands) {
+            const auto started = std::chrono::steady_clock::now();
+            const Outcome o = IntoClosedPipe(arguments, pipeSignal);
+            EXPECT_EQ(o.status, 1) << arguments[0];
+            EXPECT_EQ(o.err, "kirvo: cannot write the output\n") << arguments[0];
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "ends at once";
+        }
+    }
+}
+
+TEST(KirvoProcessTest, AFullDiskEndsTheRunWithStatusOne) {
+    for (const auto& arguments : kCommands) {
+        const Outcome o = IntoFullDisk(arguments);
+        EXPECT_EQ(o.status, 1) << arguments[0];
+        EXPECT_NE(o.err.find("kirvo: cannot write the output\n"), std::string::npos) << arguments[0];
+    }
+}
+
+TEST(KirvoProcessTest, AKilledRunLeavesEveryLineItPrinted) {
+    char path[] = "/tmp/kirvo-lines-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    const int devNull = open("/dev/null", O_WRONLY);
+    // Minutes of work, a line every 100 generations: without a flush per
+    // line the first lines would sit in a buffer for many seconds.
+    const pid_t child = Start({"--csv", "--seed", "1", "--demes", "100", "--size", "16383", "--generations", "32767",
+                               "--every", "100"},
+                              file, devNull, SIG_DFL);
+    std::string text;
+    for (int i = 0; i < 400 && std::count(text.begin(), text.end(), '\n') < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream in(path);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    kill(child, SIGKILL);
+    EXPECT_EQ(Wait(child), 128 + SIGKILL);
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    close(file);
+    close(devNull);
+    unlink(path);
+    ASSERT_GE(std::count(text.begin(), text.end(), '\n'), 3) << "lines arrive while the run goes on";
+    EXPECT_EQ(text.back(), '\n') << "only whole lines";
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line.rfind("generation,", 0), 0u);
+    for (int g = 100; std::getline(lines, line); g += 100) {
+        EXPECT_EQ(line.substr(0, line.find(',')), std::to_string(g));
+    }
+}
+
+TEST(KirvoProcessTest, TheDefaultsRunUnderADecimalCommaLocale) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const int devNull = open("/dev/null", O_WRONLY);
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t child = Start({"--seed", "2"}, out[1], err[1], SIG_DFL, "de_DE.UTF-8");
+    close(out[1]);
+    close(err[1]);
+    const std::string text = ReadAll(out[0]);
+    const std::string error = ReadAll(err[0]);
+    close(out[0]);
+    close(err[0]);
+    close(devNull);
+    EXPECT_EQ(Wait(child), 0) << error;
+    EXPECT_EQ(error, "");
+    EXPECT_NE(text.find('\n'), std::string::npos);
+}
+
+}  // namespace

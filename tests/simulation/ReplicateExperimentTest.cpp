@@ -1,0 +1,156 @@
+// Replicate experiments: the same results for any number of threads, each
+// replicate's seed its own, and fixation shares and mean times that agree
+// with diffusion theory within their confidence intervals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "ReplicateExperiment.h"
+#include "ReplicateTally.h"
+#include "SimulationError.h"
+
+namespace kirvo {
+namespace {
+
+std::vector<ReplicateResult> Results(const ReplicateExperiment& experiment) {
+    std::vector<ReplicateResult> results;
+    experiment.Run([&](const ReplicateResult& r) { results.push_back(r); });
+    return results;
+}
+
+bool Same(const ReplicateResult& a, const ReplicateResult& b) {
+    return a.Replicate == b.Replicate && a.Seed == b.Seed && a.Generation == b.Generation &&
+           a.FixedDemes == b.FixedDemes && a.FixedA == b.FixedA && a.Lost == b.Lost && a.AverageQ == b.AverageQ &&
+           a.Fst == b.Fst && a.FixationSum == b.FixationSum && a.FixationSum2 == b.FixationSum2 &&
+           a.LossSum == b.LossSum && a.LossSum2 == b.LossSum2;
+}
+
+TEST(ReplicateExperimentTest, ResultsDoNotDependOnTheThreadCount) {
+    const ParameterTexts texts{"7", "9", "0.4", "200"};
+    const auto one = Results(ReplicateExperiment(texts, ".", 11, 1500, 1));
+    ASSERT_EQ(one.size(), 1500u);
+    for (unsigned threads : {2u, 3u, 8u}) {
+        const auto many = Results(ReplicateExperiment(texts, ".", 11, 1500, threads));
+        ASSERT_EQ(many.size(), one.size());
+        for (std::size_t i = 0; i < one.size(); ++i) {
+            ASSERT_TRUE(Same(one[i], many[i])) << "replicate " << i + 1 << " with " << threads << " threads";
+        }
+    }
+}
+
+TEST(ReplicateExperimentTest, AReplicatesSeedComesFromTheBaseSeedAndItsNumberAlone) {
+    const ParameterTexts texts{"5", "10", "0.5", "50"};
+    const auto results = Results(ReplicateExperiment(texts, ".", 99, 40, 2));
+    std::set<std::uint64_t> seeds;
+    for (const ReplicateResult& r : results) {
+        EXPECT_EQ(r.Seed, ReplicateExperiment::SeedOf(99, r.Replicate));
+        seeds.insert(r.Seed);
+    }
+    EXPECT_EQ(seeds.size(), results.size());
+    // Replicate 17 is the same whether 40 or 17 replicates are run.
+    EXPECT_TRUE(Same(ReplicateExperiment(texts, ".", 99, 17, 1).RunOne(17), results[16]));
+    EXPECT_NE(ReplicateExperiment::SeedOf(98, 17), ReplicateExperiment::SeedOf(99, 17));
+}
+
+TEST(ReplicateExperimentTest, EachResultAddsUp) {
+    for (const ReplicateResult& r : Results(ReplicateExperiment({"20", "6", "0.3", "10"}, ".", 5, 50, 2))) {
+        EXPECT_EQ(r.FixedA + r.Lost, r.FixedDemes);
+        EXPECT_LE(r.FixedDemes, 20);
+        // A run ends early only when every deme is fixed or lost.
+        if (r.Generation < 10) {
+            EXPECT_EQ(r.FixedDemes, 20);
+        }
+        // Fixed demes add 1 to the average's sum, segregating ones less than 1.
+        const int segregating = 20 - r.FixedDemes;
+        EXPECT_GE(r.AverageQ * 20, r.FixedA - 1e-12);
+        EXPECT_LE(r.AverageQ * 20, r.FixedA + segregating + 1e-12);
+        if (segregating > 0) {
+            EXPECT_GT(r.AverageQ * 20, r.FixedA);
+        }
+    }
+}
+
+TEST(ReplicateExperimentTest, ARunsErrorEndsTheExperiment) {
+    EXPECT_THROW(ReplicateExperiment({"10", "0", "0.5", "100"}, ".", 1, 5, 2).CheckedParameters(), SimulationError);
+    EXPECT_THROW(Results(ReplicateExperiment({"10", "0", "0.5", "100"}, ".", 1, 5, 2)), SimulationError);
+    EXPECT_THROW(ReplicateExperiment({"0", "20", "0.5", "100"}, ".", 1, 5, 2).CheckedParameters(), SimulationError);
+}
+
+struct TheoryCase {
+    ParameterTexts Texts;
+    std::uint32_t Replicates;
+    std::uint64_t Seed;
+};
+
+ReplicateTally Tally(const TheoryCase& c) {
+    const ReplicateExperiment experiment(c.Texts, ".", c.Seed, c.Replicates, 2);
+    ReplicateTally tally(experiment.CheckedParameters());
+    experiment.Run([&](const ReplicateResult& r) { tally.Add(r); });
+    return tally;
+}
+
+// Large demes, runs to the end: the diffusion approximation is close enough.
+class ReplicatesAgainstDiffusion : public testing::TestWithParam<TheoryCase> {};
+
+TEST_P(ReplicatesAgainstDiffusion, SharesAndMeanTimesLieWithinTheirIntervals) {
+    const ReplicateTally tally = Tally(GetParam());
+    ASSERT_EQ(tally.StillSegregating(), 0u) << "the runs must go on to the end";
+    EXPECT_TRUE(tally.FixedForA().Holds(tally.TheoryFixedForA()))
+        << tally.FixedForA().Low << " .. " << tally.FixedForA().High;
+    EXPECT_TRUE(tally.Lost().Holds(1.0 - tally.TheoryFixedForA()));
+    const Estimate fixation = tally.FixationTime();
+    const Estimate loss = tally.LossTime();
+    EXPECT_TRUE(fixation.Holds(tally.TheoryFixationTime()))
+        << fixation.Low << " .. " << fixation.High << " vs " << tally.TheoryFixationTime();
+    EXPECT_TRUE(loss.Holds(tally.TheoryLossTime())) << loss.Low << " .. " << loss.High << " vs " << tally.TheoryLossTime();
+    // The intervals are narrow enough to reject a wrong theory (a deme size 20 % off).
+    EXPECT_FALSE(fixation.Holds(1.2 * tally.TheoryFixationTime()));
+    EXPECT_FALSE(loss.Holds(0.8 * tally.TheoryLossTime()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, ReplicatesAgainstDiffusion,
+                         testing::Values(TheoryCase{{"20", "100", "0.5", "32767"}, 50, 1},
+                                         TheoryCase{{"20", "150", "0.3", "32767"}, 50, 2}));
+
+// Small demes: the exact chain's times, conditional on absorption by the
+// limit, also when the limit cuts the runs short.
+class ReplicatesAgainstTheChain : public testing::TestWithParam<TheoryCase> {};
+
+TEST_P(ReplicatesAgainstTheChain, MeanTimesLieWithinTheirIntervals) {
+    const ReplicateTally tally = Tally(GetParam());
+    ASSERT_TRUE(tally.HasExactTimes());
+    const Estimate fixation = tally.FixationTime();
+    const Estimate loss = tally.LossTime();
+    EXPECT_TRUE(fixation.Holds(tally.ExactFixationTime()))
+        << fixation.Low << " .. " << fixation.High << " vs " << tally.ExactFixationTime();
+    EXPECT_TRUE(loss.Holds(tally.ExactLossTime())) << loss.Low << " .. " << loss.High << " vs " << tally.ExactLossTime();
+    EXPECT_FALSE(fixation.Holds(1.15 * tally.ExactFixationTime())) << "tight enough to tell a 15 % error";
+    EXPECT_TRUE(tally.FixedForA().Holds(tally.ExactFixedForA()));
+    EXPECT_TRUE(tally.Lost().Holds(tally.ExactLost()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, ReplicatesAgainstTheChain,
+                         testing::Values(TheoryCase{{"10", "20", "0.5", "32767"}, 300, 4},
+                                         TheoryCase{{"10", "10", "0.2", "32767"}, 300, 5},
+                                         TheoryCase{{"10", "20", "0.5", "40"}, 300, 6}));
+
+TEST(ReplicateTallyTest, TheDiffusionTimesAreKimuraAndOhtas) {
+    RunParameters p;
+    p.DemeCount = 1;
+    p.DemeSize = 50;
+    p.InitialQ = 0.5;
+    p.Generations = 100;
+    const ReplicateTally tally(p);
+    // t1(1/2) = t0(1/2) = 4N ln 2.
+    EXPECT_NEAR(tally.TheoryFixationTime(), 200.0 * std::log(2.0), 1e-12);
+    EXPECT_NEAR(tally.TheoryLossTime(), 200.0 * std::log(2.0), 1e-12);
+    p.InitialQ = 0.1;
+    const ReplicateTally low(p);
+    EXPECT_NEAR(low.TheoryFixationTime(), -200.0 * 0.9 * std::log(0.9) / 0.1, 1e-10);
+    EXPECT_NEAR(low.TheoryLossTime(), -200.0 * 0.1 * std::log(0.1) / 0.9, 1e-10);
+}
+
+}  // namespace
+}  // namespace kirvo

@@ -1,0 +1,60 @@
+#include "PictureMenu.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include "PictureWriter.h"
+#include "Unit1.h"
+#include "WindowPrint.h"
+
+namespace kirvo {
+namespace {
+
+// The file kinds offered, in PictureWriter's suffixes.
+const QString kFilters = QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
+
+// The suffix a filter names: "PNG image (*.png)" gives "png".
+QString SuffixOf(const QString& filter) {
+    const qsizetype dot = filter.lastIndexOf('.');
+    return filter.mid(dot + 1).chopped(1);
+}
+
+}  // namespace
+
+PictureMenu::PictureMenu(TForm1& form) : QObject(&form), form_(form) {
+    // Edit boxes handle their own context menu; every other control leaves
+    // the request to the client area, where it arrives here.
+    form.Client()->installEventFilter(this);
+}
+
+QMenu& PictureMenu::Menu() {
+    if (menu_ == nullptr) {
+        menu_ = new QMenu(&form_);
+        menu_->setObjectName("PictureMenu");
+        menu_->addAction(tr("Copy Picture"), this, &PictureMenu::CopyPicture);
+        menu_->addAction(tr("Save Picture As…"), this, &PictureMenu::SavePictureAs);
+    }
+    return *menu_;
+}
+
+void PictureMenu::CopyPicture() { QGuiApplication::clipboard()->setImage(WindowImage(form_)); }
+
+void PictureMenu::SavePictureAs() {
+    QString filter;
+    QString path = QFileDialog::getSaveFileName(&form_, tr("Save Picture As"), QString(), kFilters, &filter);
+    if (path.isEmpty()) return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != "png" && suffix != "svg" && suffix != "pdf") path += "." + SuffixOf(filter);
+    PictureWriter::Write(form_, path);
+}
+
+bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);
+    Menu().popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+}
+
+}  // namespace kirvo

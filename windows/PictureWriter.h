@@ -1,0 +1,43 @@
+// The main window's picture as a file: PNG (the client area's pixels, as
+// Print takes them), SVG or PDF (the same figure in vectors: the plot frame,
+// one polyline per deme, the chart, labels, boxes and buttons, text as text,
+// in Arial where the window writes in its bitmap font).
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QString>
+
+class QPainter;
+
+namespace kirvo {
+
+class TForm1;
+
+class PictureWriter {
+public:
+    enum class Kind { Png, Svg, Pdf };
+
+    // The kind named by path's suffix, in any case; throws SimulationError
+    // for any other suffix.
+    static Kind KindOf(const QString& path);
+
+    // The picture of form in kind's format.
+    static QByteArray Picture(TForm1& form, Kind kind);
+
+    // Writes form's picture to path, replacing the file only once the whole
+    // picture is written; throws SimulationError when it cannot be written.
+    static void Write(TForm1& form, const QString& path);
+
+    // Paints the vector figure in client-area pixels on painter, its texts in
+    // textFont where the window writes in its own font.
+    static void PaintVector(TForm1& form, QPainter& painter, const QFont& textFont);
+
+private:
+    static QByteArray Svg(TForm1& form);
+    static QByteArray Pdf(TForm1& form);
+    static void PaintPlot(TForm1& form, QPainter& painter, const QFont& textFont);
+    static void PaintControls(TForm1& form, QPainter& painter, const QFont& textFont);
+};
+
+}  // namespace kirvo

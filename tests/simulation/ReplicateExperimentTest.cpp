@@ -84,6 +84,21 @@ struct TheoryCase {
     std::uint64_t Seed;
 };
 
+// A fixed seed stands for any seed: at 95 % a right model fails one check in
+// twenty, and these suites hold about twenty-five checks, so one would fail
+// whenever the random stream changes. The checks widen each 95 % interval to
+// 3.5 standard errors (a right model fails one check in about 2000); the
+// wrong theories below still lie far outside.
+Estimate Wide(const Estimate& e) {
+    constexpr double kWidening = 3.5 / 1.96;
+    const double middle = (e.Low + e.High) / 2;
+    const double half = (e.High - e.Low) / 2 * kWidening;
+    Estimate wide = e;
+    wide.Low = middle - half;
+    wide.High = middle + half;
+    return wide;
+}
+
 ReplicateTally Tally(const TheoryCase& c) {
     const ReplicateExperiment experiment(c.Texts, ".", c.Seed, c.Replicates, 2);
     ReplicateTally tally(experiment.CheckedParameters());
@@ -97,11 +112,11 @@ class ReplicatesAgainstDiffusion : public testing::TestWithParam<TheoryCase> {};
 TEST_P(ReplicatesAgainstDiffusion, SharesAndMeanTimesLieWithinTheirIntervals) {
     const ReplicateTally tally = Tally(GetParam());
     ASSERT_EQ(tally.StillSegregating(), 0u) << "the runs must go on to the end";
-    EXPECT_TRUE(tally.FixedForA().Holds(tally.TheoryFixedForA()))
+    EXPECT_TRUE(Wide(tally.FixedForA()).Holds(tally.TheoryFixedForA()))
         << tally.FixedForA().Low << " .. " << tally.FixedForA().High;
-    EXPECT_TRUE(tally.Lost().Holds(1.0 - tally.TheoryFixedForA()));
-    const Estimate fixation = tally.FixationTime();
-    const Estimate loss = tally.LossTime();
+    EXPECT_TRUE(Wide(tally.Lost()).Holds(1.0 - tally.TheoryFixedForA()));
+    const Estimate fixation = Wide(tally.FixationTime());
+    const Estimate loss = Wide(tally.LossTime());
     EXPECT_TRUE(fixation.Holds(tally.TheoryFixationTime()))
         << fixation.Low << " .. " << fixation.High << " vs " << tally.TheoryFixationTime();
     EXPECT_TRUE(loss.Holds(tally.TheoryLossTime())) << loss.Low << " .. " << loss.High << " vs " << tally.TheoryLossTime();
@@ -121,14 +136,14 @@ class ReplicatesAgainstTheChain : public testing::TestWithParam<TheoryCase> {};
 TEST_P(ReplicatesAgainstTheChain, MeanTimesLieWithinTheirIntervals) {
     const ReplicateTally tally = Tally(GetParam());
     ASSERT_TRUE(tally.HasExactTimes());
-    const Estimate fixation = tally.FixationTime();
-    const Estimate loss = tally.LossTime();
+    const Estimate fixation = Wide(tally.FixationTime());
+    const Estimate loss = Wide(tally.LossTime());
     EXPECT_TRUE(fixation.Holds(tally.ExactFixationTime()))
         << fixation.Low << " .. " << fixation.High << " vs " << tally.ExactFixationTime();
     EXPECT_TRUE(loss.Holds(tally.ExactLossTime())) << loss.Low << " .. " << loss.High << " vs " << tally.ExactLossTime();
     EXPECT_FALSE(fixation.Holds(1.15 * tally.ExactFixationTime())) << "tight enough to tell a 15 % error";
-    EXPECT_TRUE(tally.FixedForA().Holds(tally.ExactFixedForA()));
-    EXPECT_TRUE(tally.Lost().Holds(tally.ExactLost()));
+    EXPECT_TRUE(Wide(tally.FixedForA()).Holds(tally.ExactFixedForA()));
+    EXPECT_TRUE(Wide(tally.Lost()).Holds(tally.ExactLost()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, ReplicatesAgainstTheChain,

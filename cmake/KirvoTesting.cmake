@@ -11,6 +11,13 @@ function(kirvo_note_test_sources)
   endforeach()
 endfunction()
 
+# Test files that this configuration leaves out on purpose (a comparison with
+# hardware the target processor does not have): the registration check takes
+# them as accounted for.
+function(kirvo_leave_out_test_sources)
+  kirvo_note_test_sources(${ARGN})
+endfunction()
+
 # kirvo_add_gtest(NAME SOURCES file... [LIBS lib...] [LABELS label...])
 function(kirvo_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})

@@ -37,6 +37,10 @@ function(kirvo_manual name)
   set(page ${KIRVO_GENERATED_DIR}/${name}.1)
   if(ARGN)
     set(program -DPROGRAM=$<TARGET_FILE:${ARGN}>)
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+      string(REPLACE ";" "," emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+      list(APPEND program -DEMULATOR=${emulator})
+    endif()
   endif()
   add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} ${program} -DTEMPLATE=${KIRVO_PACKAGING_DIR}/man/${name}.1.in

@@ -1,6 +1,6 @@
 # Writes a manual page from its template, with the sections taken from a
 # program's --help text, so the manual and --help cannot drift apart.
-# Run as: cmake [-DPROGRAM=exe] -DTEMPLATE=in -DOUTPUT=out -DPROJECT_VERSION=v -DKIRVO_RELEASE_DATE=d -P KirvoManPage.cmake
+# Run as: cmake [-DPROGRAM=exe [-DEMULATOR=word,word...]] -DTEMPLATE=in -DOUTPUT=out -DPROJECT_VERSION=v -DKIRVO_RELEASE_DATE=d -P KirvoManPage.cmake
 # (without PROGRAM the template is only filled in).
 # The template's @KIRVO_HELP_SECTIONS@ becomes SYNOPSIS and DESCRIPTION (the
 # usage line and the first paragraph), OPTIONS (lines "  --name ARG  text",
@@ -36,7 +36,10 @@ if(NOT DEFINED PROGRAM)
   return()
 endif()
 
-execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+# A cross build runs the program through its emulator, given with "," between
+# its words.
+string(REPLACE "," ";" emulator "${EMULATOR}")
+execute_process(COMMAND ${emulator} "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR help STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} --help failed (${status})")
 endif()

@@ -18,6 +18,21 @@
 
 namespace {
 
+#ifndef KIRVO_EMULATOR
+#define KIRVO_EMULATOR ""
+#endif
+
+// The command that starts kirvo: its emulator's words (a cross build), then kirvo.
+std::vector<std::string> KirvoCommand() {
+    std::vector<std::string> words;
+    std::istringstream emulator(KIRVO_EMULATOR);
+    for (std::string word; std::getline(emulator, word, ',');) {
+        if (!word.empty()) words.push_back(word);
+    }
+    words.push_back(KIRVO_PATH);
+    return words;
+}
+
 struct Outcome {
     int status = -1;   // exit status, or 128 + signal
     std::string err;   // what kirvo wrote on stderr
@@ -32,10 +47,12 @@ pid_t Start(const std::vector<std::string>& arguments, int outFd, int errFd, voi
     dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
     if (locale != nullptr) setenv("LC_ALL", locale, 1);
-    std::vector<char*> argv{const_cast<char*>(KIRVO_PATH)};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    std::vector<std::string> command = KirvoCommand();
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
-    execv(KIRVO_PATH, argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
 }
 

@@ -30,27 +30,32 @@ kirvo_aarch64_build() {
 
 # kirvo with fixed seeds (CSV with every deme's Q, and the program's own
 # number texts): byte for byte the same on x86-64 with every kernel this
-# processor runs and on aarch64.
+# processor runs and on aarch64 with each of its kernels (NEON, portable).
 kirvo_aarch64_same_output() {
-    local root=$1 out run kernel status=0
+    local root=$1 out run kernel arm status=0
     out=$(mktemp -d)
     local -a runs=("--csv --demes-q --seed 11"
                    "--csv --demes-q --seed 7 --demes 100 --size 1000 --initial-q 0.3 --generations 400"
                    "--csv --demes-q --seed 3 --demes 37 --size 1 --initial-q 0.05 --generations 50"
                    "--demes-q --seed 5 --demes 20 --size 500 --initial-q 0.123456789 --generations 300")
     for run in "${runs[@]}"; do
-        # shellcheck disable=SC2086
-        QEMU_LD_PREFIX=$KIRVO_AARCH64_SYSROOT qemu-aarch64-static "$root/build-aarch64/bin/kirvo" \
-            $run >"$out/aarch64.csv"
         for kernel in portable avx2 avx512; do
             # shellcheck disable=SC2086
-            "$root/build/bin/kirvo" --kernel "$kernel" $run >"$out/$kernel.csv" 2>/dev/null || continue
-            if cmp -s "$out/$kernel.csv" "$out/aarch64.csv"; then
-                echo "kirvo $run: x86-64 $kernel = aarch64 ($(wc -l <"$out/aarch64.csv") lines, $(wc -c <"$out/aarch64.csv") bytes)"
-            else
-                echo "kirvo $run: x86-64 $kernel differs from aarch64" >&2
-                status=1
-            fi
+            "$root/build/bin/kirvo" --kernel "$kernel" $run >"$out/$kernel.csv" 2>/dev/null || rm -f "$out/$kernel.csv"
+        done
+        for arm in neon portable; do
+            # shellcheck disable=SC2086
+            QEMU_LD_PREFIX=$KIRVO_AARCH64_SYSROOT qemu-aarch64-static "$root/build-aarch64/bin/kirvo" \
+                --kernel "$arm" $run >"$out/aarch64.csv"
+            for kernel in portable avx2 avx512; do
+                [ -f "$out/$kernel.csv" ] || continue
+                if cmp -s "$out/$kernel.csv" "$out/aarch64.csv"; then
+                    echo "kirvo $run: x86-64 $kernel = aarch64 $arm ($(wc -l <"$out/aarch64.csv") lines, $(wc -c <"$out/aarch64.csv") bytes)"
+                else
+                    echo "kirvo $run: x86-64 $kernel differs from aarch64 $arm" >&2
+                    status=1
+                fi
+            done
         done
     done
     rm -rf "$out"

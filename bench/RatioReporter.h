@@ -20,6 +20,14 @@ public:
     void PrintTable(std::ostream& out) const;
 
 private:
+    // The items per second of the named run, 0 where it did not run.
+    double Rate(const std::string& name) const;
+    // A ratio as a table cell, "-" for none (0).
+    static std::string Cell(double ratio);
+    // One row per deme size: the baseline run's copies per second, then each
+    // kernel's generation step as a multiple of it.
+    void PrintStepTable(std::ostream& out, const std::string& baselineHead, const std::string& baselineRun) const;
+
     std::map<std::string, double> rates_;  // items per second by run name
 };
 

@@ -1,5 +1,7 @@
 #include "Simulation.h"
 
+#include <bit>
+
 #include "FloatingPoint.h"
 #include "NumberTexts.h"
 #include "SimulationError.h"
@@ -18,6 +20,9 @@ std::int32_t InRange(const std::string& text, std::int32_t top, const char* box)
     }
     return value;
 }
+
+// Whether a and b are the same double, bit for bit.
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // A new Q: count / copies in extended precision, rounded to double; copies >= 1.
 double CountOverCopies(std::uint32_t count, std::uint32_t copies) {
@@ -63,40 +68,81 @@ void Simulation::ResetSums() {
 
 void Simulation::DrawAhead(int deme) {
     const std::uint32_t copies = 2u * Parameters.DemeSize;
-    for (int d = deme; d <= Parameters.DemeCount; ++d) {
-        const auto i = static_cast<std::size_t>(d);
+    const auto first = static_cast<std::size_t>(deme);
+    const auto last = static_cast<std::size_t>(Parameters.DemeCount);
+    for (std::size_t i = first; i <= last; ++i) {
         // A deme at an end draws no copies, and so reads no bit.
         drawn_[i] = State.Segregating[i] == 1 ? DemeDraw{ThresholdFor(State.Q[i]), copies, 0} : DemeDraw{};
+        drawnQ_[i] = State.Q[i];
     }
-    const auto first = static_cast<std::size_t>(deme);
-    Random.CountDemes({drawn_.data() + first, static_cast<std::size_t>(Parameters.DemeCount) + 1 - first});
+    Random.CountDemes({drawn_.data() + first, last + 1 - first});
+    WorkAhead(first);
+}
+
+void Simulation::WorkAhead(std::size_t first) {
+    const std::uint32_t copies = 2u * Parameters.DemeSize;
+    const auto last = static_cast<std::size_t>(Parameters.DemeCount);
+    drawnFixation_ = State.FixationThreshold;
+    drawnLoss_ = State.LossThreshold;
+    // 2N >= 2 for a drawn deme: a deme size of 0 never gets past the reset.
+    if (copies == tabledCopies_) {
+        for (std::size_t i = first; i <= last; ++i) {
+            addedQ_[i] = drawn_[i].Copies == 0 ? State.Q[i] : frequencies_[drawn_[i].Count];
+        }
+    } else {
+        for (std::size_t i = first; i <= last; ++i) {
+            addedQ_[i] = drawn_[i].Copies == 0 ? State.Q[i] : CountOverCopies(drawn_[i].Count, copies);
+        }
+    }
+    // Selections rather than branches: near the ends a deme fixes or not at random.
+    for (std::size_t i = first; i <= last; ++i) {
+        const bool drawn = drawn_[i].Copies != 0;
+        const bool fixed = drawn && addedQ_[i] >= drawnFixation_;
+        const double q = fixed ? 1.0 : addedQ_[i];
+        const bool lost = drawn && q <= drawnLoss_;
+        addedQ_[i] = lost ? 0.0 : q;
+        ends_[i] = static_cast<std::uint8_t>(int{fixed} + int{lost});
+    }
+    AddDemes({State.SumQ, State.SumQ2}, addedQ_.data() + first, last + 1 - first, sumsAfter_.data() + first);
+    sumsBefore_[first] = {State.SumQ, State.SumQ2};
+    for (std::size_t i = first + 1; i <= last; ++i) sumsBefore_[i] = sumsAfter_[i - 1];
+}
+
+bool Simulation::DrawnAheadFor(std::size_t i, double q, std::uint32_t copies) const {
+    // The same Q has the same threshold; another Q may have it too.
+    return drawn_[i].Copies == copies && (SameBits(q, drawnQ_[i]) || drawn_[i].Threshold == ThresholdFor(q));
+}
+
+bool Simulation::SettledWithCurrentThresholds() const {
+    return SameBits(drawnFixation_, State.FixationThreshold) && SameBits(drawnLoss_, State.LossThreshold);
+}
+
+void Simulation::AddToSums(std::size_t deme, double q) {
+    const DemeSums now{State.SumQ, State.SumQ2};
+    const bool ahead = SameBits(q, addedQ_[deme]) && SameBits(now.SumQ, sumsBefore_[deme].SumQ) &&
+                       SameBits(now.SumQ2, sumsBefore_[deme].SumQ2);
+    const DemeSums after = ahead ? sumsAfter_[deme] : AddDeme(now, q);
+    State.SumQ = after.SumQ;
+    State.SumQ2 = after.SumQ2;
 }
 
 void Simulation::GenerationStep(int deme) {
     const auto i = static_cast<std::size_t>(deme);
     double q = State.Q[i];
     if (State.Segregating[i] == 1) {
-        const std::uint32_t copies = 2u * Parameters.DemeSize;
         // Drawn ahead for this deme with this very Q, or drawn now with the rest.
-        if (drawn_[i].Copies != copies || drawn_[i].Threshold != ThresholdFor(q)) DrawAhead(deme);
-        const std::uint32_t count = drawn_[i].Count;
+        if (!DrawnAheadFor(i, q, 2u * Parameters.DemeSize)) {
+            DrawAhead(deme);
+        } else if (!SettledWithCurrentThresholds()) {
+            WorkAhead(i);
+        }
         drawn_[i].Copies = 0;
-        // 2N >= 2 here: a deme size of 0 never gets past the reset.
-        q = copies == tabledCopies_ ? frequencies_[count] : CountOverCopies(count, copies);
-        if (q >= State.FixationThreshold) {
-            q = 1.0;
-            ++State.FixedDemes;
-            State.Segregating[i] = 0;
-        }
-        if (q <= State.LossThreshold) {
-            q = 0.0;
-            ++State.FixedDemes;
-            State.Segregating[i] = 0;
-        }
+        q = addedQ_[i];
+        State.FixedDemes = static_cast<std::uint8_t>(State.FixedDemes + ends_[i]);
+        State.Segregating[i] = ends_[i] == 0 ? 1 : 0;
         State.Q[i] = q;
     }
-    State.SumQ = static_cast<double>(Widen(State.SumQ) + q);
-    State.SumQ2 = static_cast<double>(Widen(q) * q + State.SumQ2);
+    AddToSums(i, q);
 }
 
 }  // namespace kirvo

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "OrderedSums.h"
 #include "RandomSource.h"
 #include "Records.h"
 
@@ -35,8 +36,9 @@ public:
 
     // Draws deme's 2N copies if it segregates, detects fixation and loss and
     // adds its Q to the sums; deme is 1..DemeCount, called in increasing order.
-    // The first step of a generation draws every later deme too, in one
-    // kernel call; the stream is the same as drawing them one at a time.
+    // The first step of a generation that draws also draws every later deme,
+    // in one kernel call, and adds up their sums ahead; the stream and the
+    // sums are the same as one deme at a time.
     void GenerationStep(int deme);
 
     // Replaces Classes with the classes of demes 1..DemeCount.
@@ -47,14 +49,42 @@ public:
     void ComputeSummary();
 
 private:
-    // Draws demes deme..DemeCount ahead, each that segregates with its Q.
+    // Draws demes deme..DemeCount ahead, each that segregates with its Q,
+    // settles their new Qs and adds up the sums they will give from the
+    // current ones.
     void DrawAhead(int deme);
+
+    // Whether deme i was drawn ahead with the threshold of q and copies copies.
+    bool DrawnAheadFor(std::size_t i, double q, std::uint32_t copies) const;
+
+    // Whether the draws ahead were settled with the current fixation and loss thresholds.
+    bool SettledWithCurrentThresholds() const;
+
+    // Settles the draws of demes first..DemeCount with the current
+    // thresholds and adds up the sums they will give from the current ones.
+    void WorkAhead(std::size_t first);
+
+    // Adds deme's final q to SumQ and SumQ2: the sums worked out ahead when
+    // they started from the same sums with the same q, else added now.
+    void AddToSums(std::size_t deme, double q);
 
     static constexpr std::uint32_t kTabledCopies = 2048;  // largest 2N whose frequencies are tabled
 
     // What each deme was drawn with and drew, until its step takes it;
     // Copies 0 marks a deme with nothing drawn ahead.
     std::array<DemeDraw, kMaxDemes + 1> drawn_{};
+    std::array<double, kMaxDemes + 1> drawnQ_{};  // Q each deme was drawn with, when drawn
+    double drawnFixation_ = 0.0;  // FixationThreshold the draws ahead were settled with
+    double drawnLoss_ = 0.0;      // LossThreshold the same
+
+    // What the steps will do, worked out ahead: a drawn deme's new Q after
+    // the fixation and loss tests and how many of the two it met (0..2), and
+    // the sums. sumsAfter_[d] is always AddDeme(sumsBefore_[d], addedQ_[d]),
+    // so a step whose sums and q match may take it as it is.
+    std::array<double, kMaxDemes + 1> addedQ_{};
+    std::array<std::uint8_t, kMaxDemes + 1> ends_{};
+    std::array<DemeSums, kMaxDemes + 1> sumsBefore_{};
+    std::array<DemeSums, kMaxDemes + 1> sumsAfter_{};
 
     // count / tabledCopies_ for every count 0..tabledCopies_, made by the
     // reset for 2N up to kTabledCopies (0: no table): small demes spend more

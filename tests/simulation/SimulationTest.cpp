@@ -21,6 +21,13 @@ Simulation MakeSimulation(int demes, int size, double initialQ, std::uint64_t se
     return sim;
 }
 
+// Demes first..last of sim that are fixed or lost.
+int CountAtEnds(const Simulation& sim, int first, int last) {
+    int ends = 0;
+    for (int i = first; i <= last; ++i) ends += sim.State.Segregating[static_cast<std::size_t>(i)] == 0 ? 1 : 0;
+    return ends;
+}
+
 void StepGeneration(Simulation& sim) {
     sim.ResetSums();
     for (int i = 1; i <= sim.Parameters.DemeCount; ++i) sim.GenerationStep(i);
@@ -145,6 +152,63 @@ TEST(GenerationStepTest, DemeChangedAfterTheDrawAheadIsDrawnWithItsNewQ) {
     sim.GenerationStep(2);
     EXPECT_EQ(sim.State.Q[2], 1.0);
     EXPECT_EQ(sim.State.Segregating[2], 0);
+}
+
+// The first step also settles the later demes and adds up their sums
+// ahead; every step must still leave the sums one extended addition of its
+// own Q on from the sums it found, whatever was changed in between.
+struct SumsCase {
+    const char* Name;
+    int Demes;
+    int DemeSize;
+    double InitialQ;
+    int ChangeAtDeme;  // deme before whose step SumQ is changed, 0 for none
+};
+
+class StepSums : public testing::TestWithParam<SumsCase> {};
+
+TEST_P(StepSums, EveryStepAddsItsQToTheSumsItFinds) {
+    const SumsCase& c = GetParam();
+    Simulation sim = MakeSimulation(c.Demes, c.DemeSize, c.InitialQ, 21);
+    sim.ResetPopulation();
+    for (int g = 0; g < 200; ++g) {
+        sim.ResetSums();
+        for (int i = 1; i <= c.Demes; ++i) {
+            if (i == c.ChangeAtDeme) sim.State.SumQ += 0.1;
+            const DemeSums before{sim.State.SumQ, sim.State.SumQ2};
+            sim.GenerationStep(i);
+            const DemeSums expected = AddDeme(before, sim.State.Q[static_cast<std::size_t>(i)]);
+            ASSERT_EQ(sim.State.SumQ, expected.SumQ) << c.Name << " generation " << g << " deme " << i;
+            ASSERT_EQ(sim.State.SumQ2, expected.SumQ2) << c.Name << " generation " << g << " deme " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, StepSums,
+                         testing::Values(SumsCase{"2N = 10", 100, 5, 0.3, 0}, SumsCase{"2N = 2000", 100, 1000, 0.7, 0},
+                                         SumsCase{"2N = 32766", 20, 16383, 0.5, 0},
+                                         SumsCase{"SumQ changed mid-generation", 100, 20, 0.45, 37},
+                                         SumsCase{"SumQ changed before the first", 50, 20, 0.45, 1}));
+
+// Thresholds changed in the middle of a generation settle the demes still
+// to come with the new ones, without drawing them again.
+TEST(GenerationStepTest, ThresholdsChangedMidGenerationSettleWithoutANewDraw) {
+    Simulation changed = MakeSimulation(10, 20, 0.5, 4);
+    Simulation kept = MakeSimulation(10, 20, 0.5, 4);
+    changed.ResetPopulation();
+    kept.ResetPopulation();
+    changed.ResetSums();
+    kept.ResetSums();
+    changed.GenerationStep(1);
+    kept.GenerationStep(1);
+    changed.State.FixationThreshold = 0.0;  // every new Q counts as fixed
+    for (int i = 2; i <= 10; ++i) {
+        changed.GenerationStep(i);
+        kept.GenerationStep(i);
+        EXPECT_EQ(changed.State.Q[static_cast<std::size_t>(i)], 1.0) << i;
+    }
+    EXPECT_EQ(changed.State.FixedDemes, kept.State.FixedDemes + (10 - 1) - CountAtEnds(kept, 2, 10));
+    EXPECT_TRUE(changed.Random.Stream() == kept.Random.Stream());
 }
 
 TEST(GenerationStepTest, FixedAndLostDemesStaySoAndKeepAddingToTheSums) {

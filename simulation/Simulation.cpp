@@ -108,16 +108,22 @@ void Simulation::WorkAhead(std::size_t first) {
     for (std::size_t i = first + 1; i <= last; ++i) sumsBefore_[i] = sumsAfter_[i - 1];
 }
 
-bool Simulation::DrawnAheadFor(std::size_t i, double q, std::uint32_t copies) const {
-    // The same Q has the same threshold; another Q may have it too.
-    return drawn_[i].Copies == copies && (SameBits(q, drawnQ_[i]) || drawn_[i].Threshold == ThresholdFor(q));
+inline bool Simulation::ReadyAhead(std::size_t i, double q) const {
+    return drawn_[i].Copies == 2u * Parameters.DemeSize && SameBits(q, drawnQ_[i]) &&
+           SameBits(drawnFixation_, State.FixationThreshold) && SameBits(drawnLoss_, State.LossThreshold);
 }
 
-bool Simulation::SettledWithCurrentThresholds() const {
-    return SameBits(drawnFixation_, State.FixationThreshold) && SameBits(drawnLoss_, State.LossThreshold);
+void Simulation::PrepareAhead(int deme, double q) {
+    const auto i = static_cast<std::size_t>(deme);
+    // Another Q with the same threshold draws the same copies.
+    if (drawn_[i].Copies != 2u * Parameters.DemeSize || drawn_[i].Threshold != ThresholdFor(q)) {
+        DrawAhead(deme);
+    } else {
+        WorkAhead(i);
+    }
 }
 
-void Simulation::AddToSums(std::size_t deme, double q) {
+inline void Simulation::AddToSums(std::size_t deme, double q) {
     const DemeSums now{State.SumQ, State.SumQ2};
     const bool ahead = SameBits(q, addedQ_[deme]) && SameBits(now.SumQ, sumsBefore_[deme].SumQ) &&
                        SameBits(now.SumQ2, sumsBefore_[deme].SumQ2);
@@ -130,12 +136,8 @@ void Simulation::GenerationStep(int deme) {
     const auto i = static_cast<std::size_t>(deme);
     double q = State.Q[i];
     if (State.Segregating[i] == 1) {
-        // Drawn ahead for this deme with this very Q, or drawn now with the rest.
-        if (!DrawnAheadFor(i, q, 2u * Parameters.DemeSize)) {
-            DrawAhead(deme);
-        } else if (!SettledWithCurrentThresholds()) {
-            WorkAhead(i);
-        }
+        // Drawn and settled ahead for this deme with this very Q, or drawn or settled now with the rest.
+        if (!ReadyAhead(i, q)) PrepareAhead(deme, q);
         drawn_[i].Copies = 0;
         q = addedQ_[i];
         State.FixedDemes = static_cast<std::uint8_t>(State.FixedDemes + ends_[i]);

@@ -54,11 +54,13 @@ private:
     // current ones.
     void DrawAhead(int deme);
 
-    // Whether deme i was drawn ahead with the threshold of q and copies copies.
-    bool DrawnAheadFor(std::size_t i, double q, std::uint32_t copies) const;
+    // Whether deme i was drawn ahead with this very q and 2N copies, and
+    // settled with the current fixation and loss thresholds.
+    bool ReadyAhead(std::size_t i, double q) const;
 
-    // Whether the draws ahead were settled with the current fixation and loss thresholds.
-    bool SettledWithCurrentThresholds() const;
+    // Makes deme ready: settles the draws again with the current thresholds
+    // when it was drawn with q's threshold, else draws it and the later demes.
+    void PrepareAhead(int deme, double q);
 
     // Settles the draws of demes first..DemeCount with the current
     // thresholds and adds up the sums they will give from the current ones.

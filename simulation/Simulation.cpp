@@ -127,9 +127,24 @@ inline void Simulation::AddToSums(std::size_t deme, double q) {
     const DemeSums now{State.SumQ, State.SumQ2};
     const bool ahead = SameBits(q, addedQ_[deme]) && SameBits(now.SumQ, sumsBefore_[deme].SumQ) &&
                        SameBits(now.SumQ2, sumsBefore_[deme].SumQ2);
-    const DemeSums after = ahead ? sumsAfter_[deme] : AddDeme(now, q);
-    State.SumQ = after.SumQ;
-    State.SumQ2 = after.SumQ2;
+    if (!ahead) SumAhead(deme, q);
+    State.SumQ = sumsAfter_[deme].SumQ;
+    State.SumQ2 = sumsAfter_[deme].SumQ2;
+}
+
+void Simulation::SumAhead(std::size_t deme, double q) {
+    const DemeSums now{State.SumQ, State.SumQ2};
+    addedQ_[deme] = q;
+    // Later demes whose Q is known: those at an end keep theirs, and those
+    // drawn ahead have theirs settled.
+    std::size_t last = deme;
+    while (last < Parameters.DemeCount && (State.Segregating[last + 1] == 0 || drawn_[last + 1].Copies != 0)) {
+        ++last;
+        if (State.Segregating[last] == 0) addedQ_[last] = State.Q[last];
+    }
+    AddDemes(now, addedQ_.data() + deme, last + 1 - deme, sumsAfter_.data() + deme);
+    sumsBefore_[deme] = now;
+    for (std::size_t i = deme + 1; i <= last; ++i) sumsBefore_[i] = sumsAfter_[i - 1];
 }
 
 void Simulation::GenerationStep(int deme) {

@@ -67,8 +67,12 @@ private:
     void WorkAhead(std::size_t first);
 
     // Adds deme's final q to SumQ and SumQ2: the sums worked out ahead when
-    // they started from the same sums with the same q, else added now.
+    // they started from the same sums with the same q, else from SumAhead.
     void AddToSums(std::size_t deme, double q);
+
+    // Adds up the sums ahead from the current ones, deme adding q, through
+    // the later demes whose Q is already known (at an end, or drawn ahead).
+    void SumAhead(std::size_t deme, double q);
 
     static constexpr std::uint32_t kTabledCopies = 2048;  // largest 2N whose frequencies are tabled
 

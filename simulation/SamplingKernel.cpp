@@ -12,8 +12,8 @@ bool KernelSupported(SamplingKernel kernel) {
 #if defined(__x86_64__)
         case SamplingKernel::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
         case SamplingKernel::Avx512:
-            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                   __builtin_cpu_supports("avx512vpopcntdq");
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq") &&
+                   __builtin_cpu_supports("popcnt");
 #else
         case SamplingKernel::Avx2:
         case SamplingKernel::Avx512: return false;

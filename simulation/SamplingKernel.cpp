@@ -10,10 +10,13 @@ bool KernelSupported(SamplingKernel kernel) {
     switch (kernel) {
         case SamplingKernel::Portable: return true;
 #if defined(__x86_64__)
-        case SamplingKernel::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+        // Each kernel's check names the instruction sets of its file's target.
+        case SamplingKernel::Avx2:
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+                   __builtin_cpu_supports("popcnt");
         case SamplingKernel::Avx512:
-            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                   __builtin_cpu_supports("avx512vpopcntdq");
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq") &&
+                   __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 #else
         case SamplingKernel::Avx2:
         case SamplingKernel::Avx512: return false;

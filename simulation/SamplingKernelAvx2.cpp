@@ -13,7 +13,8 @@
 // Everything below, the shared level code included, is built for this kernel's
 // instructions; only the dispatch calls it, and only where the processor has them.
 #pragma GCC push_options
-#pragma GCC target("avx2,popcnt")
+// BMI2 gives the level loop its BZHI and SHRX.
+#pragma GCC target("avx2,bmi,bmi2,popcnt")
 
 #include "SamplingKernelLevels.h"
 

@@ -14,7 +14,11 @@
 // Everything below, the shared level code included, is built for this kernel's
 // instructions; only the dispatch calls it, and only where the processor has them.
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vpopcntdq,popcnt")
+// No AVX-512BW: nothing here needs it, and with it GCC 12 keeps scalars of
+// the level loop in mask registers, whose moves to and from the general ones
+// made that loop a third slower than the same code built for AVX2. BMI2
+// gives the level loop its BZHI and SHRX.
+#pragma GCC target("avx512f,avx512vpopcntdq,bmi,bmi2,popcnt")
 // GCC 12's own AVX-512 shift and rotate intrinsics start from an "undefined"
 // vector that its flow analysis then reports as uninitialised.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"

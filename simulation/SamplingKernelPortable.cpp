@@ -44,11 +44,13 @@ struct Portable {
     static std::uint64_t CountOnesBlocks(LaneState& state, std::uint32_t blocks) {
         std::uint64_t ones = 0;
         for (std::uint32_t b = 0; b < blocks; ++b) {
+            // A block at a time through a small buffer: the steps of the lanes
+            // and the count each vectorise on their own, whatever the code
+            // around them is inlined into.
+            std::uint32_t words[kLanes];
+            for (int l = 0; l < kLanes; ++l) words[l] = Step(state, l);
             // Two lanes per count halves the tree additions.
-            for (int l = 0; l < kLanes; l += 2) {
-                const std::uint32_t low = Step(state, l);
-                ones += Popcount(std::uint64_t{low} | std::uint64_t{Step(state, l + 1)} << 32);
-            }
+            for (std::uint32_t p = 0; p < kLanes / 2; ++p) ones += Popcount(WordPair(words, p));
         }
         return ones;
     }

@@ -33,7 +33,9 @@ TEST(RandomSourceTest, CountsDoNotDependOnHowTheDemesAreSplit) {
     std::mt19937 pick(5);  // 32-bit draws
     std::vector<DemeDraw> demes;
     for (int i = 0; i < 400; ++i) {
-        demes.push_back({ThresholdFor(std::ldexp(static_cast<double>(pick()), -32)), static_cast<std::uint32_t>(1 + pick() % 3000), 0});
+        // Every other deme small enough to be read from registers, which a call carries from deme to deme.
+        const std::uint32_t largest = i % 2 == 0 ? 70 : 3000;
+        demes.push_back({ThresholdFor(std::ldexp(static_cast<double>(pick()), -32)), static_cast<std::uint32_t>(1 + pick() % largest), 0});
     }
     for (SamplingKernel kernel : SupportedKernels()) {
         RandomSource whole, single, pieces;

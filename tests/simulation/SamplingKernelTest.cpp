@@ -58,6 +58,54 @@ std::vector<DemeDraw> RandomDemes(std::uint32_t seed, int count) {
     return demes;
 }
 
+// Demes of 1 to 70 copies, the sizes whose reads the level code serves from
+// 64-bit windows and just past them, each size `rounds` times with thresholds
+// at the edges, with a single 1, and random. Two bits a copy on average, so
+// the reads cross word pairs all the time and the end of the drawn buffer
+// (4096 bits) about once every 60 demes.
+std::vector<DemeDraw> SmallDemes(std::uint32_t seed, int rounds) {
+    const std::uint64_t edges[] = {0,          1,           2,           kTwo32 - 1, kTwo32,     kTwo32 / 2,
+                                   kTwo32 / 2 + 1, kTwo32 / 4, 3 * kTwo32 / 4, 1u << 7,    1u << 16,   1u << 30,
+                                   0x80000001u, 0x7fffffffu};
+    std::mt19937_64 pick(seed);
+    std::vector<DemeDraw> demes;
+    for (int round = 0; round < rounds; ++round) {
+        for (std::uint32_t copies = 1; copies <= 70; ++copies) {
+            const bool random = pick() % 3 == 0;
+            const std::uint64_t threshold = random ? pick() & (kTwo32 - 1) : edges[pick() % std::size(edges)];
+            demes.push_back({threshold, copies, 0});
+        }
+    }
+    return demes;
+}
+
+TEST(SamplingKernelTest, EveryKernelReadsTheDefinedStreamOnManySmallDemes) {
+    for (std::uint32_t seed : {4u, 5u}) {
+        const std::vector<DemeDraw> demes = SmallDemes(seed, 40);
+        // A second call after the small demes reads on from where the first
+        // left the stream, so a wrong position shows in its counts.
+        const std::vector<DemeDraw> after = {{kTwo32 / 3, 7, 0}, {kTwo32 / 5, 5000, 0}, {kTwo32 - 5, 12, 0}};
+        std::vector<DemeDraw> all = demes;
+        all.insert(all.end(), after.begin(), after.end());
+        const std::vector<std::uint32_t> expected = ReferenceCounts(seed, all);
+        std::vector<BitStream> streams;
+        for (SamplingKernel kernel : SupportedKernels()) {
+            RandomSource source;
+            source.UseKernel(kernel);
+            source.Seed(seed);
+            std::vector<DemeDraw> drawn = demes, drawnAfter = after;
+            source.CountDemes(drawn);
+            source.CountDemes(drawnAfter);
+            drawn.insert(drawn.end(), drawnAfter.begin(), drawnAfter.end());
+            std::vector<std::uint32_t> counts;
+            for (const DemeDraw& d : drawn) counts.push_back(d.Count);
+            EXPECT_EQ(counts, expected) << KernelName(kernel) << " seed " << seed;
+            streams.push_back(source.Stream());
+            EXPECT_TRUE(streams.back() == streams.front()) << KernelName(kernel) << " seed " << seed;
+        }
+    }
+}
+
 TEST(SamplingKernelTest, EveryKernelReadsTheDefinedStreamOnEdgeDemes) {
     const std::vector<DemeDraw> demes = EdgeDemes();
     const std::vector<std::uint32_t> expected = ReferenceCounts(77, demes);

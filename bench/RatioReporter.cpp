@@ -12,8 +12,15 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         const auto items = run.counters.find("items_per_second");
-        if (run.run_type == Run::RT_Iteration && items != run.counters.end()) {
-            rates_[run.benchmark_name()] = items->second.value;
+        if (items == run.counters.end()) continue;
+        // With repetitions the median stands for the run; without, its one
+        // measurement does.
+        const std::string name = run.run_name.str();
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            rates_[name] = items->second.value;
+            medians_.insert(name);
+        } else if (run.run_type == Run::RT_Iteration && medians_.count(name) == 0) {
+            rates_[name] = items->second.value;
         }
     }
 }

@@ -1,10 +1,14 @@
 // The console report of kirvo_bench, which also keeps every run's rate and
-// prints at the end the table of ratios against the naive loop.
+// prints at the end the table of ratios against the naive loop. On a shared
+// machine run it with --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true: the table then takes each
+// run's median over repetitions taken in turn with the others.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +32,8 @@ private:
     // kernel's generation step as a multiple of it.
     void PrintStepTable(std::ostream& out, const std::string& baselineHead, const std::string& baselineRun) const;
 
-    std::map<std::string, double> rates_;  // items per second by run name
+    std::map<std::string, double> rates_;  // items per second by run name: the median of its repetitions, if any
+    std::set<std::string> medians_;        // runs whose rate is a median
 };
 
 }  // namespace kirvo::bench

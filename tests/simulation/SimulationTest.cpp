@@ -154,16 +154,19 @@ TEST(GenerationStepTest, DemeChangedAfterTheDrawAheadIsDrawnWithItsNewQ) {
     EXPECT_EQ(sim.State.Segregating[2], 0);
 }
 
-// The first step also settles the later demes and adds up their sums
-// ahead; every step must still leave the sums one extended addition of its
-// own Q on from the sums it found, whatever was changed in between.
+// The first step also settles the later demes and adds up their sums and
+// fixed demes ahead; every step must still leave the sums one extended
+// addition of its own Q on from the sums it found, and the fixed demes one
+// on where its deme fixed or was lost, whatever was changed in between.
 struct SumsCase {
     const char* Name;
     int Demes;
     int DemeSize;
     double InitialQ;
-    int ChangeAtDeme;  // deme before whose step SumQ is changed, 0 for none
+    int ChangeAtDeme;  // deme before whose step SumQ and FixedDemes are changed, 0 for none
 };
+
+void PrintTo(const SumsCase& c, std::ostream* os) { *os << c.Name; }
 
 class StepSums : public testing::TestWithParam<SumsCase> {};
 
@@ -174,12 +177,20 @@ TEST_P(StepSums, EveryStepAddsItsQToTheSumsItFinds) {
     for (int g = 0; g < 200; ++g) {
         sim.ResetSums();
         for (int i = 1; i <= c.Demes; ++i) {
-            if (i == c.ChangeAtDeme) sim.State.SumQ += 0.1;
+            const auto d = static_cast<std::size_t>(i);
+            if (i == c.ChangeAtDeme) {
+                sim.State.SumQ += 0.1;
+                sim.State.FixedDemes = static_cast<std::uint8_t>(sim.State.FixedDemes + 3);
+            }
             const DemeSums before{sim.State.SumQ, sim.State.SumQ2};
+            const int fixedBefore = sim.State.FixedDemes;
+            const bool segregated = sim.State.Segregating[d] == 1;
             sim.GenerationStep(i);
-            const DemeSums expected = AddDeme(before, sim.State.Q[static_cast<std::size_t>(i)]);
+            const DemeSums expected = AddDeme(before, sim.State.Q[d]);
             ASSERT_EQ(sim.State.SumQ, expected.SumQ) << c.Name << " generation " << g << " deme " << i;
             ASSERT_EQ(sim.State.SumQ2, expected.SumQ2) << c.Name << " generation " << g << " deme " << i;
+            const int settled = segregated && sim.State.Segregating[d] == 0 ? 1 : 0;
+            ASSERT_EQ(sim.State.FixedDemes, static_cast<std::uint8_t>(fixedBefore + settled)) << c.Name << " generation " << g << " deme " << i;
         }
     }
 }
@@ -187,8 +198,8 @@ TEST_P(StepSums, EveryStepAddsItsQToTheSumsItFinds) {
 INSTANTIATE_TEST_SUITE_P(Runs, StepSums,
                          testing::Values(SumsCase{"2N = 10", 100, 5, 0.3, 0}, SumsCase{"2N = 2000", 100, 1000, 0.7, 0},
                                          SumsCase{"2N = 32766", 20, 16383, 0.5, 0},
-                                         SumsCase{"SumQ changed mid-generation", 100, 20, 0.45, 37},
-                                         SumsCase{"SumQ changed before the first", 50, 20, 0.45, 1}));
+                                         SumsCase{"changed mid-generation", 100, 20, 0.45, 37},
+                                         SumsCase{"changed before the first step", 50, 20, 0.45, 1}));
 
 // Thresholds changed in the middle of a generation settle the demes still
 // to come with the new ones, without drawing them again.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cfenv>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -311,7 +312,14 @@ TEST(CountClassesTest, EqualsTheStraightforwardComparisons) {
         const double tenth = j / 10.0;
         qs.insert(qs.end(), {tenth, std::nextafter(tenth, 2.0), std::nextafter(tenth, -2.0)});
     }
-    qs.insert(qs.end(), {-0.0, 1.5, -0.2, 4.9e-324, -4.9e-324, 1e300, -1e300});
+    qs.insert(qs.end(), {-0.0, 1.5, -0.2, 4.9e-324, -4.9e-324, 1e300, -1e300, 1.7e308, -1.7e308,
+                         std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()});
+    // Doubles a few steps from each tenth, whose 10 Q lies within rounding of a whole number.
+    for (int j = -1; j <= 10; ++j) {
+        double up = j / 10.0, down = j / 10.0;
+        for (int step = 0; step < 4; ++step) qs.insert(qs.end(), {up = std::nextafter(up, 2.0), down = std::nextafter(down, -2.0)});
+    }
     std::mt19937_64 pick(4);
     std::uniform_real_distribution<double> wide(-0.5, 1.5);
     for (int i = 0; i < 100000; ++i) qs.push_back(wide(pick));

@@ -103,8 +103,13 @@ void Simulation::WorkAhead(std::size_t first) {
         addedQ_[i] = lost ? 0.0 : q;
         ends_[i] = static_cast<std::uint8_t>(int{fixed} + int{lost});
     }
-    AddDemes({State.SumQ, State.SumQ2}, addedQ_.data() + first, last + 1 - first, sumsAfter_.data() + first);
-    sumsBefore_[first] = {State.SumQ, State.SumQ2};
+    AddUpAhead(first, last);
+}
+
+void Simulation::AddUpAhead(std::size_t first, std::size_t last) {
+    const DemeSums now{State.SumQ, State.SumQ2};
+    AddDemes(now, addedQ_.data() + first, last + 1 - first, sumsAfter_.data() + first);
+    sumsBefore_[first] = now;
     for (std::size_t i = first + 1; i <= last; ++i) sumsBefore_[i] = sumsAfter_[i - 1];
 }
 
@@ -133,7 +138,6 @@ inline void Simulation::AddToSums(std::size_t deme, double q) {
 }
 
 void Simulation::SumAhead(std::size_t deme, double q) {
-    const DemeSums now{State.SumQ, State.SumQ2};
     addedQ_[deme] = q;
     // Later demes whose Q is known: those at an end keep theirs, and those
     // drawn ahead have theirs settled.
@@ -142,9 +146,7 @@ void Simulation::SumAhead(std::size_t deme, double q) {
         ++last;
         if (State.Segregating[last] == 0) addedQ_[last] = State.Q[last];
     }
-    AddDemes(now, addedQ_.data() + deme, last + 1 - deme, sumsAfter_.data() + deme);
-    sumsBefore_[deme] = now;
-    for (std::size_t i = deme + 1; i <= last; ++i) sumsBefore_[i] = sumsAfter_[i - 1];
+    AddUpAhead(deme, last);
 }
 
 void Simulation::GenerationStep(int deme) {

@@ -66,6 +66,10 @@ private:
     // thresholds and adds up the sums they will give from the current ones.
     void WorkAhead(std::size_t first);
 
+    // Adds up the sums of demes first..last from the current ones, each
+    // adding its addedQ_, into sumsBefore_ and sumsAfter_.
+    void AddUpAhead(std::size_t first, std::size_t last);
+
     // Adds deme's final q to SumQ and SumQ2: the sums worked out ahead when
     // they started from the same sums with the same q, else from SumAhead.
     void AddToSums(std::size_t deme, double q);

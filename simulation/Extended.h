@@ -8,10 +8,10 @@
 // below, never through long double, so it means the same on both paths.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <limits>
 
+#include "BitCast.h"
 #include "SoftExtended.h"
 
 #if !defined(KIRVO_SOFT_EXTENDED)
@@ -47,9 +47,9 @@ static_assert(std::numeric_limits<Extended>::max_exponent == 16384,
 static_assert(sizeof(Extended) == sizeof(SoftExtended), "SoftExtended mirrors the x87 layout");
 
 // The value as a SoftExtended, bit for bit (the x87 layout is the same).
-constexpr SoftExtended ToSoftExtended(Extended value) { return std::bit_cast<SoftExtended>(value); }
+constexpr SoftExtended ToSoftExtended(Extended value) { return BitCast<SoftExtended>(value); }
 // A SoftExtended as an Extended, bit for bit.
-constexpr Extended FromSoftExtended(SoftExtended value) { return std::bit_cast<Extended>(value); }
+constexpr Extended FromSoftExtended(SoftExtended value) { return BitCast<Extended>(value); }
 // The nearest integer, halves to even (the default rounding mode).
 inline Extended NearestInteger(Extended value) { return std::nearbyint(value); }
 

@@ -1,11 +1,11 @@
 #include "OrderedSums.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "BitCast.h"
 #include "Extended.h"
 
 namespace kirvo {
@@ -91,7 +91,7 @@ bool LinkMisses(Chain chain, const double* sums, const double* addend, const dou
                              : SquareLinkMisses(sums, addend, q, from, count, miss);
 }
 
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool SameBits(double a, double b) { return BitCast<std::uint64_t>(a) == BitCast<std::uint64_t>(b); }
 
 // The extended step of one link: the sum after adding deme frequency q to before.
 double ExactLink(Chain chain, double before, double q) {

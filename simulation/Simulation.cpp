@@ -1,7 +1,7 @@
 #include "Simulation.h"
 
-#include <bit>
 
+#include "BitCast.h"
 #include "FloatingPoint.h"
 #include "NumberTexts.h"
 #include "SimulationError.h"
@@ -22,7 +22,7 @@ std::int32_t InRange(const std::string& text, std::int32_t top, const char* box)
 }
 
 // Whether a and b are the same double, bit for bit.
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool SameBits(double a, double b) { return BitCast<std::uint64_t>(a) == BitCast<std::uint64_t>(b); }
 
 // A new Q: count / copies in extended precision, rounded to double; copies >= 1.
 double CountOverCopies(std::uint32_t count, std::uint32_t copies) {

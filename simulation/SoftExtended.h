@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "BitCast.h"
+
 namespace kirvo {
 
 class SoftExtended {
@@ -175,7 +177,7 @@ constexpr SoftExtended::SoftExtended(I value) {
 }
 
 constexpr SoftExtended::SoftExtended(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const auto field = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -364,10 +366,10 @@ constexpr SoftExtended::operator double() const {
     if (IsNaN()) {
         if (IsSignalling()) Raise(kInvalid);
         const std::uint64_t fraction = ((significand_ >> 11) & kFractionMask) | (std::uint64_t{1} << 51);
-        return std::bit_cast<double>(sign | kDoubleInfinity | fraction);
+        return BitCast<double>(sign | kDoubleInfinity | fraction);
     }
-    if (IsInfinity()) return std::bit_cast<double>(sign | kDoubleInfinity);
-    if (IsZero()) return std::bit_cast<double>(sign);
+    if (IsInfinity()) return BitCast<double>(sign | kDoubleInfinity);
+    if (IsZero()) return BitCast<double>(sign);
     const Unpacked x = Unpack();
     std::int32_t field = x.Exponent - kBias + 1023;
     // 11 bits fall away from a normal double, more from a denormal one.
@@ -377,16 +379,16 @@ constexpr SoftExtended::operator double() const {
     const auto low = static_cast<std::uint64_t>(kept);
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
     if (low > kHalf || (low == kHalf && (high & 1) != 0)) ++high;
-    if (field < 1) return std::bit_cast<double>(sign | high);  // a carry makes it the smallest normal
+    if (field < 1) return BitCast<double>(sign | high);  // a carry makes it the smallest normal
     if (high >> 53 != 0) {
         high >>= 1;
         ++field;
     }
     if (field >= 0x7FF) {
         Raise(kOverflow);
-        return std::bit_cast<double>(sign | kDoubleInfinity);
+        return BitCast<double>(sign | kDoubleInfinity);
     }
-    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(field) << 52) | (high & kFractionMask));
+    return BitCast<double>(sign | (static_cast<std::uint64_t>(field) << 52) | (high & kFractionMask));
 }
 
 constexpr SoftExtended::operator std::int64_t() const {

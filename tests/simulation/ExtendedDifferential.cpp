@@ -1,13 +1,14 @@
 #include "ExtendedDifferential.h"
 
 #include <algorithm>
-#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+
+#include "BitCast.h"
 
 namespace kirvo {
 namespace {
@@ -23,10 +24,10 @@ SoftExtended Make(int field, std::uint64_t significand, bool negative = false) {
     return SoftExtended::FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | field), significand);
 }
 
-long double Hardware(SoftExtended value) { return std::bit_cast<long double>(value); }
+long double Hardware(SoftExtended value) { return BitCast<long double>(value); }
 SoftExtended Software(long double value) {
     // Only the 10 bytes of the x87 format count; the padding is not part of the value.
-    SoftExtended bits = std::bit_cast<SoftExtended>(value);
+    SoftExtended bits = BitCast<SoftExtended>(value);
     return SoftExtended::FromBits(bits.SignExponent(), bits.Significand());
 }
 
@@ -195,9 +196,9 @@ SoftExtended ExtendedDifferential::IntegerRange(int highestScale) {
 double ExtendedDifferential::DoubleOperand() {
     switch (random_() % 4) {
         // Subnormals and zeros; infinities and NaNs, quiet and signalling; anything.
-        case 0: return std::bit_cast<double>(random_() & ~(std::uint64_t{0x7FF} << 52));
-        case 1: return std::bit_cast<double>((std::uint64_t{0xFFF} << 52) | (random_() >> (12 + random_() % 52)));
-        default: return std::bit_cast<double>(random_());
+        case 0: return BitCast<double>(random_() & ~(std::uint64_t{0x7FF} << 52));
+        case 1: return BitCast<double>((std::uint64_t{0xFFF} << 52) | (random_() >> (12 + random_() % 52)));
+        default: return BitCast<double>(random_());
     }
 }
 
@@ -207,7 +208,7 @@ SoftExtended ExtendedDifferential::Operand() {
         case 1: return Normal(kBias - 80, kBias + 80);
         case 2: return Denormal();
         case 3: return Edge();
-        case 4: return SoftExtended(std::bit_cast<double>(random_() & ~(std::uint64_t{0x7FF} << 52)));  // double subnormals
+        case 4: return SoftExtended(BitCast<double>(random_() & ~(std::uint64_t{0x7FF} << 52)));  // double subnormals
         case 5: return SmallOrHalf();
         case 6: return NearPowerOfTwo();
         case 7: return Coin() ? Normal(1, 80) : Normal(0x7FFE - 80, 0x7FFE);
@@ -259,7 +260,7 @@ bool ExtendedDifferential::CheckFromDouble(double d, std::string& why) {
     const std::uint8_t hardwareFlags = HardwareFlags();
     const SoftExtended software(d);
     why = Difference(Software(widened), hardwareFlags, software, SoftExtended::RaisedFlags());
-    if (!why.empty()) why = "from double " + std::to_string(std::bit_cast<std::uint64_t>(d)) + ": " + why;
+    if (!why.empty()) why = "from double " + std::to_string(BitCast<std::uint64_t>(d)) + ": " + why;
     return why.empty();
 }
 
@@ -271,7 +272,7 @@ bool ExtendedDifferential::CheckToDouble(SoftExtended a, std::string& why) {
     const std::uint8_t hardwareFlags = HardwareFlags();
     const double software = static_cast<double>(a);
     const std::uint8_t softwareFlags = SoftExtended::RaisedFlags();
-    const auto h = std::bit_cast<std::uint64_t>(stored), s = std::bit_cast<std::uint64_t>(software);
+    const auto h = BitCast<std::uint64_t>(stored), s = BitCast<std::uint64_t>(software);
     if (h != s || hardwareFlags != softwareFlags) {
         why = "to double " + Hex(a) + ": " + std::to_string(h) + " flags " + std::to_string(hardwareFlags) + " / " +
               std::to_string(s) + " flags " + std::to_string(softwareFlags);

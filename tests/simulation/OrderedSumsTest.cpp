@@ -5,13 +5,13 @@
 // get wrong.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
 
+#include "BitCast.h"
 #include "Extended.h"
 #include "OrderedSums.h"
 
@@ -31,7 +31,7 @@ std::vector<DemeSums> AllAtOnce(DemeSums start, const std::vector<double>& q) {
     return after;
 }
 
-std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+std::uint64_t Bits(double x) { return BitCast<std::uint64_t>(x); }
 
 // Compares bits, so that NaNs and signed zeros count as well.
 void ExpectSameSums(const std::vector<DemeSums>& expected, const std::vector<DemeSums>& actual) {

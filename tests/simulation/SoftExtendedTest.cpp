@@ -8,6 +8,7 @@
 #include <random>
 
 #include "BigUnsigned.h"
+#include "BitCast.h"
 #include "ExactReference.h"
 #include "SoftExtended.h"
 
@@ -102,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SoftExtendedTest, ConvertsDoublesExactlyBothWays) {
     std::mt19937_64 random(11);
     for (int i = 0; i < 100000; ++i) {
-        const double d = std::bit_cast<double>(random());
+        const double d = BitCast<double>(random());
         if (d != d) continue;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(SoftExtended(d))), std::bit_cast<std::uint64_t>(d));
+        EXPECT_EQ(BitCast<std::uint64_t>(static_cast<double>(SoftExtended(d))), BitCast<std::uint64_t>(d));
     }
     // The smallest double denormal is a normal extended value.
     EXPECT_EQ(BitsOf(SoftExtended(std::numeric_limits<double>::denorm_min())), Bits(0x3FFF - 1074, kTop));
@@ -122,7 +123,7 @@ class StoreToDouble : public testing::TestWithParam<StoreCase> {};
 TEST_P(StoreToDouble, RoundsOnceToNearestEven) {
     SoftExtended::ClearFlags();
     const double d = static_cast<double>(GetParam().value);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(d), std::bit_cast<std::uint64_t>(GetParam().stored));
+    EXPECT_EQ(BitCast<std::uint64_t>(d), BitCast<std::uint64_t>(GetParam().stored));
     EXPECT_EQ(SoftExtended::RaisedFlags(), GetParam().flags);
     SoftExtended::ClearFlags();
 }

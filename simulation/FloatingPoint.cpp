@@ -1,6 +1,7 @@
 #include "FloatingPoint.h"
 
 #include <cfenv>
+#include <cstdint>
 
 #include "SimulationError.h"
 
@@ -14,6 +15,21 @@ inline void FloatBarrier(T& value) {
     asm volatile("" : "+m"(value) : : "memory");
 }
 
+// The processor's raised invalid-operation, division-by-zero and overflow
+// flags as SoftExtended flag bits. WebAssembly has no floating-point flags
+// (its C library defines none of them); there the model's arithmetic is all
+// SoftExtended, which keeps its own.
+std::uint8_t HardwareFlags() {
+#if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
+    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    return static_cast<std::uint8_t>(((raised & FE_INVALID) ? SoftExtended::kInvalid : 0) |
+                                     ((raised & FE_DIVBYZERO) ? SoftExtended::kDivisionByZero : 0) |
+                                     ((raised & FE_OVERFLOW) ? SoftExtended::kOverflow : 0));
+#else
+    return 0;
+#endif
+}
+
 }  // namespace
 
 void ClearFloatingPointErrors() {
@@ -21,19 +37,16 @@ void ClearFloatingPointErrors() {
     SoftExtended::ClearFlags();
 }
 
+bool FloatingPointErrorsRaised() { return (HardwareFlags() | SoftExtended::RaisedFlags()) != 0; }
+
 void RaiseFloatingPointErrors() {
     // The hardware's flags and the software type's mean the same conditions.
-    const int hardware = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    const std::uint8_t software = SoftExtended::RaisedFlags();
+    const auto raised = static_cast<std::uint8_t>(HardwareFlags() | SoftExtended::RaisedFlags());
     // No sticky state may survive the report: the next command computes afresh.
     ClearFloatingPointErrors();
-    if ((hardware & FE_INVALID) || (software & SoftExtended::kInvalid)) {
-        throw SimulationError(kInvalidOperationMessage);
-    }
-    if ((hardware & FE_DIVBYZERO) || (software & SoftExtended::kDivisionByZero)) {
-        throw SimulationError(kDivisionByZeroMessage);
-    }
-    if ((hardware & FE_OVERFLOW) || (software & SoftExtended::kOverflow)) throw SimulationError(kOverflowMessage);
+    if (raised & SoftExtended::kInvalid) throw SimulationError(kInvalidOperationMessage);
+    if (raised & SoftExtended::kDivisionByZero) throw SimulationError(kDivisionByZeroMessage);
+    if (raised & SoftExtended::kOverflow) throw SimulationError(kOverflowMessage);
 }
 
 Extended CheckedDivide(Extended numerator, Extended denominator) {

@@ -14,6 +14,10 @@ inline constexpr const char* kOverflowMessage = "Floating point overflow";
 // Clears every floating-point exception flag: the processor's and SoftExtended's.
 void ClearFloatingPointErrors();
 
+// Whether an invalid operation, division by zero or overflow flag is raised,
+// the processor's or SoftExtended's.
+bool FloatingPointErrorsRaised();
+
 // Throws the SimulationError of the first raised flag among invalid operation,
 // division by zero and overflow (processor or SoftExtended); always leaves
 // every flag cleared.

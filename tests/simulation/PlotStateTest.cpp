@@ -1,8 +1,7 @@
 // The plot's pixel mappings and the running state of the deme lines.
 #include <gtest/gtest.h>
 
-#include <cfenv>
-
+#include "FloatingPoint.h"
 #include "PlotState.h"
 #include "SimulationError.h"
 
@@ -91,7 +90,7 @@ TEST(PlotStateTest, ALimitOfZeroFailsBeforeAnythingChanges) {
     }
     EXPECT_EQ(plot.CurrentX, 123);
     EXPECT_EQ(plot.LastY[1], 77);
-    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), 0);
+    EXPECT_FALSE(FloatingPointErrorsRaised());
 }
 
 TEST(PlotStateTest, LinesContinueFromWhereTheyEnded) {

@@ -1,8 +1,7 @@
 // The Run command: order of the steps, the stop tests and the failing runs.
 #include <gtest/gtest.h>
 
-#include <cfenv>
-
+#include "FloatingPoint.h"
 #include "RecordingViews.h"
 #include "RunSimulation.h"
 #include "SimulationError.h"
@@ -114,7 +113,7 @@ TEST_P(FailingRuns, FirstCauseWinsAndNothingFollows) {
         EXPECT_EQ(std::string(e.what()), GetParam().message);
     }
     EXPECT_EQ(views.Calls, GetParam().calls);
-    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), 0);
+    EXPECT_FALSE(FloatingPointErrorsRaised());
 }
 
 const std::vector<std::string> kNothing;

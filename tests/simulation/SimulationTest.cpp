@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
 
+#include "FloatingPoint.h"
 #include "Simulation.h"
 #include "SimulationError.h"
 
@@ -69,7 +69,7 @@ TEST(ResetPopulationTest, DemeSizeZeroFailsAfterSettingTheDemes) {
     EXPECT_EQ(sim.State.Q[2], 0.3);
     EXPECT_EQ(sim.State.FixationThreshold, 7.0);
     EXPECT_EQ(sim.State.LossThreshold, 8.0);
-    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), 0) << "sticky flags left behind";
+    EXPECT_FALSE(FloatingPointErrorsRaised()) << "sticky flags left behind";
 }
 
 // Every deme's Q is its count over 2N, the count predicted by an independent
@@ -401,7 +401,7 @@ TEST(ComputeSummaryTest, NoDemesIsAnInvalidOperation) {
     }
     EXPECT_EQ(sim.Summary.AverageQ, 0.125);
     EXPECT_EQ(sim.Summary.Fst, 0.5);
-    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), 0);
+    EXPECT_FALSE(FloatingPointErrorsRaised());
 }
 
 }  // namespace

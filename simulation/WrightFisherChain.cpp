@@ -59,7 +59,7 @@ WrightFisherChain::Row WrightFisherChain::BinomialRow(int copies, double p) {
     Row row{mode - static_cast<int>(down.size()), {}};
     row.P.assign(down.rbegin(), down.rend());
     row.P.insert(row.P.end(), up.begin(), up.end());
-    Extended sum = 0.0L;
+    Extended sum = Widen(0.0);
     for (double t : row.P) sum += t;
     for (double& t : row.P) t = static_cast<double>(t / sum);
     return row;
@@ -123,20 +123,20 @@ std::array<double, kClassCount> WrightFisherChain::ClassProbabilities() const {
 WrightFisherChain::MeanTimes WrightFisherChain::MeanAbsorptionTimes(int copies, double initialQ, int limit) {
     WrightFisherChain chain(copies, initialQ);
     // Sums of t times the probability of being fixed (lost) exactly at t.
-    long double fixationSum = 0.0L, lossSum = 0.0L;
+    Extended fixationSum = Widen(0.0), lossSum = Widen(0.0);
     double fixed = 0.0, lost = 0.0;
     for (int t = 1; t <= limit && fixed + lost < 1.0 - 1e-15; ++t) {
         chain.AdvanceTo(t);
-        fixationSum += static_cast<long double>(t) * (chain.Probability(copies) - fixed);
-        lossSum += static_cast<long double>(t) * (chain.Probability(0) - lost);
+        fixationSum += Extended(t) * Widen(chain.Probability(copies) - fixed);
+        lossSum += Extended(t) * Widen(chain.Probability(0) - lost);
         fixed = chain.Probability(copies);
         lost = chain.Probability(0);
     }
     MeanTimes times;
     times.FixedBy = fixed;
     times.LostBy = lost;
-    if (fixed > 0.0) times.Fixation = static_cast<double>(fixationSum / fixed);
-    if (lost > 0.0) times.Loss = static_cast<double>(lossSum / lost);
+    if (fixed > 0.0) times.Fixation = static_cast<double>(fixationSum / Widen(fixed));
+    if (lost > 0.0) times.Loss = static_cast<double>(lossSum / Widen(lost));
     return times;
 }
 

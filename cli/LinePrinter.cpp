@@ -1,18 +1,10 @@
 #include "LinePrinter.h"
 
-#include <charconv>
-
 #include "DriftFormulas.h"
 #include "NumberTexts.h"
 #include "OutputError.h"
 
 namespace kirvo::cli {
-
-std::string ShortestReal(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 LinePrinter::LinePrinter(const Simulation& simulation, const KirvoOptions& options, std::ostream& out)
     : PlotViews(simulation), simulation_(simulation), options_(options), out_(out) {}

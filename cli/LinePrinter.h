@@ -7,6 +7,7 @@
 
 #include "KirvoOptions.h"
 #include "PlotViews.h"
+#include "ShortestReal.h"
 #include "Simulation.h"
 #include "WrightFisherChain.h"
 
@@ -47,8 +48,5 @@ private:
     bool printed_ = true;            // whether the shown generation's line is out
     std::unique_ptr<WrightFisherChain> chain_;  // --theory with 2N <= 2000: the exact chain
 };
-
-// Shortest text that reads back as the same double, with ".".
-std::string ShortestReal(double value);
 
 }  // namespace kirvo::cli

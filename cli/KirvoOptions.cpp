@@ -40,13 +40,13 @@ std::string CheckedPicturePath(const std::string& path) {
 }
 
 SamplingKernel ParseKernel(const std::string& text) {
-    for (auto kernel :
-         {SamplingKernel::Portable, SamplingKernel::Avx2, SamplingKernel::Avx512, SamplingKernel::Neon}) {
+    for (auto kernel : {SamplingKernel::Portable, SamplingKernel::Avx2, SamplingKernel::Avx512, SamplingKernel::Neon,
+                        SamplingKernel::Simd128}) {
         if (text != KernelName(kernel)) continue;
         if (!KernelSupported(kernel)) throw UsageError("this processor cannot run the " + text + " kernel");
         return kernel;
     }
-    throw UsageError("--kernel takes portable, avx2, avx512 or neon, not '" + text + "'");
+    throw UsageError("--kernel takes portable, avx2, avx512, neon or simd128, not '" + text + "'");
 }
 
 using ValueSetter = std::function<void(KirvoOptions&, const std::string&)>;
@@ -132,7 +132,7 @@ std::string UsageText() {
            "  --generations TEXT  generation limit, as typed in \"Generation\" (default 100)\n"
            "  --seed N            fix the random seed (unsigned 64-bit); default: the clock,\n"
            "                      and the seed used is printed on stderr (\"seed: N\")\n"
-           "  --kernel NAME       vector code for the draws: portable, avx2, avx512 or neon\n"
+           "  --kernel NAME       vector code for the draws: portable, avx2, avx512, neon or simd128\n"
            "                      (default: the fastest this processor runs; same results)\n"
            "  --every K           print every K-th generation and the last one (default 1)\n"
            "  --demes-q           add every deme's Q to each printed line\n"

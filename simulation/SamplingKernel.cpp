@@ -27,6 +27,13 @@ bool KernelSupported(SamplingKernel kernel) {
 #else
         case SamplingKernel::Neon: return false;
 #endif
+        // WebAssembly has no feature test: a module built with SIMD128 does
+        // not load in an engine without it.
+#if defined(__wasm_simd128__)
+        case SamplingKernel::Simd128: return true;
+#else
+        case SamplingKernel::Simd128: return false;
+#endif
     }
     return false;
 }
@@ -35,7 +42,8 @@ SamplingKernel BestKernel() { return SupportedKernels().back(); }
 
 std::vector<SamplingKernel> SupportedKernels() {
     std::vector<SamplingKernel> kernels;
-    for (auto kernel : {SamplingKernel::Portable, SamplingKernel::Neon, SamplingKernel::Avx2, SamplingKernel::Avx512}) {
+    for (auto kernel : {SamplingKernel::Portable, SamplingKernel::Simd128, SamplingKernel::Neon, SamplingKernel::Avx2,
+                        SamplingKernel::Avx512}) {
         if (KernelSupported(kernel)) kernels.push_back(kernel);
     }
     return kernels;
@@ -47,6 +55,7 @@ std::string KernelName(SamplingKernel kernel) {
         case SamplingKernel::Avx2: return "avx2";
         case SamplingKernel::Avx512: return "avx512";
         case SamplingKernel::Neon: return "neon";
+        case SamplingKernel::Simd128: return "simd128";
     }
     return "unknown";
 }
@@ -59,6 +68,9 @@ void CountDemes(SamplingKernel kernel, BitStream& stream, DemeDraw* demes, std::
 #endif
 #if defined(__aarch64__)
         case SamplingKernel::Neon: return kernels::CountDemesNeon(stream, demes, count);
+#endif
+#if defined(__wasm_simd128__)
+        case SamplingKernel::Simd128: return kernels::CountDemesSimd128(stream, demes, count);
 #endif
         default: break;
     }
@@ -73,6 +85,9 @@ std::uint64_t SumBlocks(SamplingKernel kernel, LaneState& state, std::uint32_t b
 #endif
 #if defined(__aarch64__)
         case SamplingKernel::Neon: return kernels::SumBlocksNeon(state, blocks);
+#endif
+#if defined(__wasm_simd128__)
+        case SamplingKernel::Simd128: return kernels::SumBlocksSimd128(state, blocks);
 #endif
         default: break;
     }

@@ -63,7 +63,7 @@ struct DemeDraw {
     std::uint32_t Count = 0;      // out: copies that came out A, 0..Copies
 };
 
-enum class SamplingKernel { Portable, Avx2, Avx512, Neon };
+enum class SamplingKernel { Portable, Avx2, Avx512, Neon, Simd128 };
 
 // Whether this processor can run the kernel.
 bool KernelSupported(SamplingKernel kernel);
@@ -74,7 +74,7 @@ SamplingKernel BestKernel();
 // Every kernel this processor runs, slowest first.
 std::vector<SamplingKernel> SupportedKernels();
 
-// "portable", "avx2", "avx512" or "neon".
+// "portable", "avx2", "avx512", "neon" or "simd128".
 std::string KernelName(SamplingKernel kernel);
 
 // Draws the demes in order from the stream and fills in their counts.
@@ -89,10 +89,12 @@ void CountDemesPortable(BitStream& stream, DemeDraw* demes, std::size_t count);
 void CountDemesAvx2(BitStream& stream, DemeDraw* demes, std::size_t count);
 void CountDemesAvx512(BitStream& stream, DemeDraw* demes, std::size_t count);
 void CountDemesNeon(BitStream& stream, DemeDraw* demes, std::size_t count);
+void CountDemesSimd128(BitStream& stream, DemeDraw* demes, std::size_t count);
 std::uint64_t SumBlocksPortable(LaneState& state, std::uint32_t blocks);
 std::uint64_t SumBlocksAvx2(LaneState& state, std::uint32_t blocks);
 std::uint64_t SumBlocksAvx512(LaneState& state, std::uint32_t blocks);
 std::uint64_t SumBlocksNeon(LaneState& state, std::uint32_t blocks);
+std::uint64_t SumBlocksSimd128(LaneState& state, std::uint32_t blocks);
 }  // namespace kernels
 
 }  // namespace kirvo

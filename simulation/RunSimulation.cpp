@@ -19,19 +19,35 @@ void RunGeneration(Simulation& sim, RunViews& views) {
     views.ShowSummary(sim.State.Generation, sim.State.FixedDemes, sim.Summary);
 }
 
+// Whether the run ends after the generation just run.
+bool RunIsOver(const Simulation& sim) {
+    return sim.State.Generation == sim.Parameters.Generations || sim.State.FixedDemes == sim.Parameters.DemeCount;
+}
+
 }  // namespace
 
 void RunSimulation(Simulation& sim, const ParameterTexts& texts, RunViews& views) {
+    BeginRun(sim, texts, views);
+    // The tests follow the generation's work, so at least one generation runs.
+    for (;;) {
+        RunGeneration(sim, views);
+        if (RunIsOver(sim)) break;
+    }
+}
+
+void BeginRun(Simulation& sim, const ParameterTexts& texts, RunViews& views) {
     sim.State.Generation = 0;
     sim.ReadRunParameters(texts);
     sim.ResetPopulation();
     views.BeginPlot();
-    // The tests follow the generation's work, so at least one generation runs.
-    for (;;) {
+}
+
+bool RunGenerations(Simulation& sim, RunViews& views, int count) {
+    for (int i = 0; i < count; ++i) {
         RunGeneration(sim, views);
-        if (sim.State.Generation == sim.Parameters.Generations) break;
-        if (sim.State.FixedDemes == sim.Parameters.DemeCount) break;
+        if (RunIsOver(sim)) return true;
     }
+    return false;
 }
 
 void CheckRunParameters(Simulation& sim, const ParameterTexts& texts) {

@@ -94,6 +94,18 @@ kirvo_wasm_same_output() {
 }
 
 
+# The page's module without threads into build-wasm-web/ (kirvo_module.mjs and
+# .wasm in build-wasm-web/bin/), and its tests under node's test runner.
+kirvo_wasm_module_build() {
+    local root=$1 dir=$1/build-wasm-web
+    kirvo_need "${KIRVO_WASM_PACKAGES[@]}"
+    kirvo_wasm_environment
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/wasm32-emscripten.cmake" -DKIRVO_WASM_THREADS=OFF \
+        -DKIRVO_WINDOWS=OFF -DKIRVO_BENCH=OFF -DKIRVO_TESTS=OFF -DKIRVO_SOFT_EXTENDED=ON >/dev/null
+    cmake --build "$dir" -j "$(nproc)" --target kirvo_module
+}
+
 # kirvo under node in a batch job, as the process tests check it natively: a
 # closed pipe and a full disk end the run with status 1 and the message, and
 # a killed run leaves the lines it printed.
@@ -121,6 +133,15 @@ kirvo_wasm_process_checks() {
     return $status
 }
 
+# The module's tests (tests/wasm/*.test.mjs) under node's test runner, against
+# the native kirvo of build/.
+kirvo_wasm_module_test() {
+    local root=$1
+    kirvo_wasm_environment
+    KIRVO_MODULE="$root/build-wasm-web/bin/kirvo_module.mjs" KIRVO="$root/build/bin/kirvo" \
+        node --test "$root"/tests/wasm/*.test.mjs
+}
+
 # Everything above, timed; further arguments go to ctest.
 kirvo_wasm_test() {
     local root=$1 start=$SECONDS
@@ -129,5 +150,7 @@ kirvo_wasm_test() {
     ctest --test-dir "$root/build-wasm" --output-on-failure -j "$(nproc)" "$@"
     kirvo_wasm_same_output "$root"
     kirvo_wasm_process_checks "$root"
+    kirvo_wasm_module_build "$root"
+    kirvo_wasm_module_test "$root"
     echo "WebAssembly builds and tests: $((SECONDS - start)) s"
 }

@@ -1,0 +1,162 @@
+// The page's WebAssembly module under node's test runner: a run through its
+// functions gives what kirvo gives for the same texts and seed, and failures
+// come back with the error box's messages.
+// Usage: KIRVO_MODULE=build-wasm-web/bin/kirvo_module.mjs KIRVO=build/bin/kirvo node --test tests/wasm/
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const modulePath = process.env.KIRVO_MODULE;
+const kirvoPath = process.env.KIRVO;
+assert.ok(modulePath && kirvoPath, 'set KIRVO_MODULE and KIRVO');
+const { default: createKirvoModule } = await import(pathToFileURL(path.resolve(modulePath)).href);
+// The module is made for pages and workers; node hands it the binary itself.
+const wasmPath = path.resolve(modulePath).replace(/\.mjs$/, '.wasm');
+const m = await createKirvoModule({ wasmBinary: readFileSync(wasmPath) });
+
+const api = {
+  setText: m.cwrap('kirvo_set_text', null, ['number', 'string']),
+  setSeparator: m.cwrap('kirvo_set_separator', null, ['string']),
+  begin: m.cwrap('kirvo_begin', 'number', ['string']),
+  advance: m.cwrap('kirvo_advance', 'number', ['number']),
+  seed: m.cwrap('kirvo_seed', 'string', []),
+  pieceCount: m.cwrap('kirvo_piece_count', 'number', []),
+  pieces: m.cwrap('kirvo_pieces', 'number', []),
+  takePieces: m.cwrap('kirvo_take_pieces', null, []),
+  classCount: m.cwrap('kirvo_class_count', 'number', ['number']),
+  classLabel: m.cwrap('kirvo_class_label', 'string', ['number']),
+  summaryText: m.cwrap('kirvo_summary_text', 'string', ['number']),
+  plotDescription: m.cwrap('kirvo_plot_description', 'string', []),
+  chartDescription: m.cwrap('kirvo_chart_description', 'string', []),
+  errorMessage: m.cwrap('kirvo_error_message', 'string', []),
+};
+
+/** Sets the four boxes. @param {string[]} texts */
+function setTexts(texts) {
+  texts.forEach((text, i) => api.setText(i + 1, text));
+}
+
+/**
+ * Runs to the end in steps of `step` generations, collecting every piece.
+ * @returns {{status: number, pieces: number[]}}
+ */
+function runToEnd(step) {
+  const pieces = [];
+  let status = 0;
+  while (status === 0) {
+    status = api.advance(step);
+    const view = new Int32Array(m.HEAP32.buffer, api.pieces(), api.pieceCount() * 5);
+    pieces.push(...view);
+    api.takePieces();
+  }
+  return { status, pieces };
+}
+
+/** kirvo's text lines for the same run: generation, fixed, average Q, Fst, eleven classes. */
+function kirvoLines(args, locale = 'C') {
+  const out = execFileSync(kirvoPath, args, { env: { ...process.env, LC_ALL: locale } }).toString();
+  return out.trim().split('\n').filter((line) => !line.startsWith('generation'));
+}
+
+const cases = [
+  { texts: ['10', '20', '0.5', '100'], seed: '123' },
+  { texts: ['100', '16383', '0.5', '50'], seed: '7' },
+  { texts: ['37', '1', '0.05', '50'], seed: '3' },
+  { texts: ['$14', '0x14', '0.3', '400'], seed: '18446744073709551615' },
+];
+
+for (const { texts, seed } of cases) {
+  test(`run ${texts.join(' ')} seed ${seed} as kirvo prints it`, () => {
+    api.setSeparator('.');
+    setTexts(texts);
+    assert.equal(api.begin(seed), 1, api.errorMessage());
+    assert.equal(api.seed(), seed);
+    const { status, pieces } = runToEnd(7);
+    assert.equal(status, 1);
+    const lines = kirvoLines(['--seed', seed, '--demes', texts[0], '--size', texts[1], '--initial-q', texts[2],
+      '--generations', texts[3]]);
+    const last = lines[lines.length - 1].split(' ');
+    assert.deepEqual([0, 1, 2, 3].map(api.summaryText), last.slice(0, 4));
+    const counts = Array.from({ length: 11 }, (_, j) => String(api.classCount(j)));
+    assert.deepEqual(counts, last.slice(4, 15));
+    // One piece per deme per generation, each starting where the deme's last one ended.
+    const demes = Number(texts[0].replace('$', '0x'));
+    assert.equal(pieces.length / 5, demes * Number(api.summaryText(0)));
+    const ends = new Map();
+    for (let i = 0; i < pieces.length; i += 5) {
+      const [deme, x0, y0, x1, y1] = pieces.slice(i, i + 5);
+      if (ends.has(deme)) assert.deepEqual([x0, y0], ends.get(deme));
+      ends.set(deme, [x1, y1]);
+    }
+  });
+}
+
+test('the steps do not change the run: one generation at a time or all at once', () => {
+  setTexts(['20', '30', '0.4', '200']);
+  api.begin('99');
+  const oneByOne = runToEnd(1);
+  api.begin('99');
+  const atOnce = runToEnd(32767);
+  assert.deepEqual(oneByOne, atOnce);
+});
+
+test('the separator of the language reads Initial Q and writes every real', (t) => {
+  t.after(() => api.setSeparator('.'));
+  api.setSeparator(',');
+  setTexts(['10', '20', '0,5', '100']);
+  assert.equal(api.begin('123'), 1, api.errorMessage());
+  runToEnd(100);
+  const last = kirvoLines(['--seed', '123', '--initial-q', '0,5'], 'de_DE.UTF-8').pop().split(' ');
+  assert.deepEqual([0, 1, 2, 3].map(api.summaryText), last.slice(0, 4));
+  assert.equal(api.classLabel(5), '0,5');
+  assert.match(api.plotDescription(), /^Q of 10 demes of size 20 from Initial Q 0,5 over 100 generations\. Result Summary: Generation \d+, Fix Demes \d+, Average Q [\d,E-]+, Fst [\d,E-]+\.$/);
+  assert.match(api.chartDescription(), /^No\. of demes in each class of Q: 0: \d+; 0,1: \d+;( [\d,]+: \d+;){8} 1: \d+\.$/);
+});
+
+const failures = [
+  { texts: ['abc', '20', '0.5', '100'], message: "'abc' is not a valid integer value." },
+  { texts: ['101', '20', '0.5', '100'], message: "No of Demes must be from 1 to 100; '101' is out of range." },
+  { texts: ['10', '0', '0.5', '100'], message: 'Floating point division by zero.' },
+  { texts: ['10', '20', 'x', '100'], message: "'x' is not a valid floating point value." },
+  { texts: ['10', '20', '0.5', '0'], message: 'Invalid floating point operation.' },
+];
+
+for (const { texts, message } of failures) {
+  test(`texts ${texts.join(' ')} fail with the error box's message`, () => {
+    setTexts(['10', '20', '0.5', '100']);
+    api.begin('5');
+    runToEnd(100);
+    const before = [0, 1, 2, 3].map(api.summaryText);
+    const description = api.plotDescription();
+    setTexts(texts);
+    const kirvo = (() => {
+      try {
+        execFileSync(kirvoPath, ['--seed', '1', '--demes', texts[0], '--size', texts[1], '--initial-q', texts[2],
+          '--generations', texts[3]], { stdio: 'pipe' });
+        return '';
+      } catch (error) {
+        return String(error.stderr);
+      }
+    })();
+    const began = api.begin('1');
+    const status = began ? runToEnd(1).status : 0;
+    assert.ok(!began || status === -1, 'the run fails');
+    assert.equal(api.errorMessage(), message);
+    assert.ok(kirvo.includes(message.replace(/\.$/, '')), `kirvo says ${kirvo}`);
+    if (!began) {
+      assert.deepEqual([0, 1, 2, 3].map(api.summaryText), before, 'the last results stay');
+      assert.equal(api.plotDescription(), description);
+    }
+  });
+}
+
+test('a seed from the clock is told, and a bad seed is refused', () => {
+  setTexts(['10', '20', '0.5', '100']);
+  assert.equal(api.begin(''), 1);
+  assert.match(api.seed(), /^\d+$/);
+  assert.equal(api.begin('12x'), 0);
+  assert.equal(api.errorMessage(), "'12x' is not a valid seed.");
+});

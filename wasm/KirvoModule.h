@@ -1,0 +1,74 @@
+// The WebAssembly module's interface for the page: plain C functions over one
+// simulation, so the page reads every number, text and pixel of a run from
+// the core and computes none of its own.
+//
+// Strings are UTF-8 and NUL-terminated. A returned pointer stays valid until
+// the next call of the same function (or, for the run's results, until the
+// next kirvo_begin); the page copies what it keeps. Nothing here throws: a
+// failing run is reported by a return value and kirvo_error_message.
+//
+// A run, as the Run button makes it:
+//   kirvo_set_separator(",");                   // the browser language's separator
+//   kirvo_set_text(1, "10"); … kirvo_set_text(4, "100");
+//   if (!kirvo_begin("")) show(kirvo_error_message());   // "" = seed from the clock
+//   while (kirvo_advance(50) == 0) draw(kirvo_pieces(), kirvo_piece_count()), kirvo_take_pieces();
+//   then the chart (kirvo_class_count, kirvo_class_label), the summary
+//   (kirvo_summary_text), the descriptions and kirvo_seed().
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// The text of parameter box `box`: 1 "No of Demes", 2 "Deme size",
+// 3 "Initial Q", 4 "Generation"; read as the Run command reads the boxes.
+// Other box numbers are ignored.
+void kirvo_set_text(int box, const char* text);
+
+// The decimal separator of the user's language ("." or ","), used to read
+// Initial Q and to write every real text.
+void kirvo_set_separator(const char* separator);
+
+// Begins a run with the current texts: the seed's decimal text (0 to
+// 2^64 - 1), or "" for a seed from the clock. Returns 1 when the run began
+// (the plot's frame is ready), 0 when it failed before its first generation
+// (kirvo_error_message tells why; nothing of the last run's results changed).
+int kirvo_begin(const char* seed);
+
+// Runs up to `generations` (>= 1) more generations of the run begun. Returns
+// 0 while the run goes on, 1 once it is over (the limit, or every deme fixed
+// or lost), -1 when a generation failed (kirvo_error_message tells why; what
+// was drawn stays).
+int kirvo_advance(int generations);
+
+// The seed of the run begun last, in decimal.
+const char* kirvo_seed();
+
+// The line pieces drawn since the last kirvo_take_pieces (or kirvo_begin), in
+// drawing order: kirvo_piece_count() pieces of 5 numbers each at
+// kirvo_pieces(): deme (1..100), x0, y0, x1, y1 in the plot's client-area
+// pixels, a line from (x0, y0) to (x1, y1) with the end point not painted.
+int kirvo_piece_count();
+const std::int32_t* kirvo_pieces();
+// Forgets the pieces read.
+void kirvo_take_pieces();
+
+// The chart's bars after the last generation: the count of class j (0..10,
+// a whole number of demes) and its label ("0", "0.1", …, with the separator).
+double kirvo_class_count(int j);
+const char* kirvo_class_label(int j);
+
+// The summary line's values as the labels show them: 0 generation, 1 fixed
+// demes, 2 average Q, 3 Fst; "" before the first generation.
+const char* kirvo_summary_text(int which);
+
+// The accessible descriptions after a run, as the desktop window gives them:
+// the plot's (parameters and summary line) and the chart's (count per class).
+const char* kirvo_plot_description();
+const char* kirvo_chart_description();
+
+// The message of the last failure exactly as the error box shows it (with
+// the full stop the box adds), "" when the last call did not fail.
+const char* kirvo_error_message();
+
+}  // extern "C"

@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "PictureWriter.h"
+#include "TApplication.h"
 #include "Unit1.h"
 #include "WindowPrint.h"
 
@@ -48,7 +49,13 @@ void PictureMenu::SavePictureAs() {
     if (path.isEmpty()) return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != "png" && suffix != "svg" && suffix != "pdf") path += "." + SuffixOf(filter);
-    PictureWriter::Write(form_, path);
+    // The menu's action runs inside Qt's code, which is built without
+    // exception support: a picture that could not be written is reported here.
+    try {
+        PictureWriter::Write(form_, path);
+    } catch (const std::exception& error) {
+        platform::TApplication::ShowException(error);
+    }
 }
 
 bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {

@@ -20,7 +20,8 @@ public:
 
     // "Copy Picture": the client area's image (as Print takes it) to the clipboard.
     void CopyPicture();
-    // "Save Picture As…": asks for a PNG, SVG or PDF file and writes the picture.
+    // "Save Picture As…": asks for a PNG, SVG or PDF file and writes the
+    // picture; an error box says why it could not be written.
     void SavePictureAs();
 
     // The menu shown at a right click, for tests; built on first use.

@@ -5,10 +5,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "NumberTexts.h"
+#include "PictureFile.h"
 #include "PlotFrame.h"
 #include "SimulationError.h"
 #include "TApplication.h"
@@ -36,10 +36,6 @@ QFont VectorFont() {
     return font;
 }
 
-SimulationError CannotWrite(const QString& path, const QString& reason) {
-    return SimulationError(("Cannot write the picture '" + path + "': " + reason).toStdString());
-}
-
 }  // namespace
 
 PictureWriter::Kind PictureWriter::KindOf(const QString& path) {
@@ -61,11 +57,7 @@ QByteArray PictureWriter::Picture(TForm1& form, Kind kind) {
 }
 
 void PictureWriter::Write(TForm1& form, const QString& path) {
-    const QByteArray bytes = Picture(form, KindOf(path));
-    // Written aside and moved into place: a failed write leaves an existing file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw CannotWrite(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit()) throw CannotWrite(path, file.errorString());
+    PictureFile::Write(path, Picture(form, KindOf(path)));
 }
 
 QByteArray PictureWriter::Svg(TForm1& form) {

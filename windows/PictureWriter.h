@@ -25,8 +25,9 @@ public:
     // The picture of form in kind's format.
     static QByteArray Picture(TForm1& form, Kind kind);
 
-    // Writes form's picture to path, replacing the file only once the whole
-    // picture is written; throws SimulationError when it cannot be written.
+    // Writes form's picture to path as PictureFile::Write does: a regular
+    // file replaced only once the whole picture is written, a device or FIFO
+    // fed directly; throws SimulationError when it cannot be written.
     static void Write(TForm1& form, const QString& path);
 
     // Paints the vector figure in client-area pixels on painter, its texts in

@@ -2,9 +2,11 @@
 // area after the same run, pixel for pixel; the SVG holds one polyline per
 // deme through the plot's pixel mapping of the run's frequencies, and text as
 // text; the PDF is one page of vector paths and text; the context menu copies
-// the window image and keeps out of the edit boxes.
+// the window image and keeps out of the edit boxes; Save Picture As… onto a
+// full disk shows the system's reason and keeps the file that was there.
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -12,10 +14,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "ErrorBoxWatcher.h"
 #include "PictureMenu.h"
 #include "PictureWriter.h"
 #include "PlatformTestMain.h"
@@ -115,6 +127,76 @@ QString Run(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Chooses "Save Picture As…" from menu and answers its file dialog with
+// filter and path; whether the dialog showed and was answered.
+bool SaveThroughDialog(kirvo::PictureMenu& menu, const QString& filter, const QString& path) {
+    bool answered = false;
+    // The dialog is modal: answer it from a timer once it shows.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (dialog == nullptr || !dialog->isVisible()) continue;
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (name == nullptr) {
+                qWarning() << "the save dialog has no file name box";
+                dialog->reject();
+                answer.stop();
+                return;
+            }
+            dialog->selectNameFilter(filter);
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+            answered = true;
+            answer.stop();
+        }
+    });
+    answer.start(100);
+    menu.SavePictureAs();
+    return answered;
+}
+
+// Whether the test runs in a mount namespace of its own, so that what it
+// mounts goes with it even when it crashes: made (as root only) before any
+// thread starts, so every thread shares it.
+const bool kOwnMountNamespace = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+
+// A 1 MiB tmpfs mounted on a new folder for one test and unmounted after it;
+// mounted only in the test's own mount namespace.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString& path) : path_(path) {
+        mounted_ = kOwnMountNamespace && QDir().mkpath(path) &&
+                   mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool Mounted() const { return mounted_; }
+
+    // Fills the file system with a file ".filler", leaving room bytes free
+    // (a multiple of 4096); whether exactly that much is left.
+    bool FillLeaving(qint64 room) const {
+        QFile spare(path_ + "/.spare");
+        if (!spare.open(QIODevice::WriteOnly) || spare.write(QByteArray(room, '\0')) != room || !spare.flush()) return false;
+        const QByteArray block(4096, '\0');
+        const int filler = open(QFile::encodeName(path_ + "/.filler").constData(), O_WRONLY | O_CREAT, 0644);
+        while (write(filler, block.constData(), static_cast<std::size_t>(block.size())) > 0) {
+        }
+        close(filler);
+        spare.remove();
+        return QStorageInfo(path_).bytesAvailable() == room;
+    }
+
+private:
+    QString path_;   // the mount point
+    bool mounted_;   // whether the tmpfs is mounted there
+};
+
 }  // namespace
 
 class PictureTest : public QObject {
@@ -127,6 +209,8 @@ private slots:
     void editBoxesKeepTheirOwnMenu();
     void saveAsWritesTheChosenKind();
     void savingToAnUnwritablePlaceFails();
+    void saveAsOntoAFullFileSystemShowsTheReason_data();
+    void saveAsOntoAFullFileSystemShowsTheReason();
 
 private:
     QTemporaryDir dir_;
@@ -230,30 +314,7 @@ void PictureTest::saveAsWritesTheChosenKind() {
     QVERIFY(menu != nullptr);
     // A name without a suffix takes the chosen filter's.
     const QString path = dir_.filePath("saved");
-    bool answered = false;
-    // The dialog is modal: answer it from a timer once it shows.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(window);
-            if (dialog == nullptr || !dialog->isVisible()) continue;
-            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-            if (name == nullptr) {
-                qWarning() << "the save dialog has no file name box";
-                dialog->reject();
-                answer.stop();
-                return;
-            }
-            dialog->selectNameFilter("SVG drawing (*.svg)");
-            name->setText(path);
-            QTest::keyClick(name, Qt::Key_Return);
-            answered = true;
-            answer.stop();
-        }
-    });
-    answer.start(100);
-    menu->SavePictureAs();
-    QVERIFY(answered);
+    QVERIFY(SaveThroughDialog(*menu, "SVG drawing (*.svg)", path));
     QFile file(path + ".svg");
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), kirvo::PictureWriter::Picture(form, kirvo::PictureWriter::Kind::Svg));
@@ -285,6 +346,53 @@ void PictureTest::savingToAnUnwritablePlaceFails() {
     if (!failed) QSKIP("this user may write into a read-only folder (root)");
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("earlier"));
+}
+
+void PictureTest::saveAsOntoAFullFileSystemShowsTheReason_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<bool>("over");
+    QTest::newRow("png, no room left") << "PNG image (*.png)" << "png" << 0 << false;
+    QTest::newRow("svg, no room left") << "SVG drawing (*.svg)" << "svg" << 0 << false;
+    // A picture small enough to stay in a write buffer, over a good file of its kind.
+    QTest::newRow("pdf, 8 KiB left, over a file") << "PDF document (*.pdf)" << "pdf" << 8192 << true;
+    QTest::newRow("png, 8 KiB left, over a file") << "PNG image (*.png)" << "png" << 8192 << true;
+}
+
+void PictureTest::saveAsOntoAFullFileSystemShowsTheReason() {
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    QFETCH(int, room);
+    QFETCH(bool, over);
+    if (!kOwnMountNamespace) QSKIP("mounting a small file system needs root; run as root to test a full disk");
+    TForm1 form;
+    RunInWindow(form);
+    auto* menu = form.findChild<kirvo::PictureMenu*>();
+    QVERIFY(menu != nullptr);
+    const QDir folder(dir_.filePath("disk " + QString(QTest::currentDataTag())));
+    const SmallFileSystem disk(folder.path());
+    if (!disk.Mounted()) QSKIP("cannot mount a tmpfs here (no CAP_SYS_ADMIN)");
+    const QString path = folder.filePath("fig." + suffix);
+    const QByteArray good = kirvo::PictureWriter::Picture(form, kirvo::PictureWriter::KindOf(path));
+    if (over) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(good) == good.size());
+    }
+    QVERIFY(disk.FillLeaving(room));
+    ErrorBoxWatcher boxes;
+    QVERIFY(SaveThroughDialog(*menu, filter, folder.filePath("fig")));
+    QCOMPARE(boxes.Seen.size(), std::size_t{1});
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QCOMPARE(boxes.Seen[0].Text.remove(QChar(0x200B)), "Cannot write the picture '" + path + "': " + reason + ".");
+    // Nothing else was left behind; a file there keeps what it held.
+    const QStringList expected = over ? QStringList{".filler", "fig." + suffix} : QStringList{".filler"};
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
+    if (over) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == good);
+    }
 }
 
 KIRVO_WINDOW_TEST_MAIN(PictureTest)

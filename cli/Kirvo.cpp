@@ -42,7 +42,7 @@ void Run(Simulation& simulation, const KirvoOptions& options, std::ostream& out)
 
 unsigned ThreadCount(const KirvoOptions& options) {
     if (options.Threads != 0) return options.Threads;
-    return std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
 }
 
 void RunReplicates(const KirvoOptions& options, const std::string& separator, std::uint64_t seed,

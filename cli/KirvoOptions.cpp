@@ -20,10 +20,11 @@ T ParseWhole(const std::string& option, const std::string& text, T lowest) {
     return value;
 }
 
-std::uint32_t ParseReplicates(const std::string& text) {
-    const auto count = ParseWhole<std::uint64_t>("--replicates", text, 1);
-    if (count > kMaxReplicates) {
-        throw UsageError("--replicates takes at most " + std::to_string(kMaxReplicates) + ", not '" + text + "'");
+// A count of 1..highest.
+std::uint32_t ParseCount(const std::string& option, const std::string& text, std::uint32_t highest) {
+    const auto count = ParseWhole<std::uint64_t>(option, text, 1);
+    if (count > highest) {
+        throw UsageError(option + " takes at most " + std::to_string(highest) + ", not '" + text + "'");
     }
     return static_cast<std::uint32_t>(count);
 }
@@ -65,9 +66,11 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
         {"--every", [](KirvoOptions& o, const std::string& v) {
              o.Every = ParseWhole<std::uint32_t>("--every", v, 1);
          }},
-        {"--replicates", [](KirvoOptions& o, const std::string& v) { o.Replicates = ParseReplicates(v); }},
+        {"--replicates", [](KirvoOptions& o, const std::string& v) {
+             o.Replicates = ParseCount("--replicates", v, kMaxReplicates);
+         }},
         {"--threads", [](KirvoOptions& o, const std::string& v) {
-             o.Threads = ParseWhole<std::uint32_t>("--threads", v, 1);
+             o.Threads = ParseCount("--threads", v, kMaxThreads);
          }},
         {"--image", [](KirvoOptions& o, const std::string& v) { o.Image = CheckedPicturePath(v); }},
     };
@@ -148,8 +151,8 @@ std::string UsageText() {
            "  --replicates R      run R independent runs (1 to 1000000), one CSV line each:\n"
            "                      replicate,seed,generation,fixed_demes,fixed_a,lost,average_q,fst;\n"
            "                      a summary against theory goes to stderr\n"
-           "  --threads T         threads for the replicates (default: every core); the\n"
-           "                      output is the same for every T\n"
+           "  --threads T         threads for the replicates, 1 to 1024 (default: every\n"
+           "                      core, at most 1024); the output is the same for every T\n"
            "  --image FILE        write the main window's picture of the run: .png (the\n"
            "                      window's pixels), .svg or .pdf (vector)\n"
            "  --dry-run           convert and check the four texts, report the error the\n"

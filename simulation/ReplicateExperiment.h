@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Records.h"
 
@@ -29,7 +30,8 @@ struct ReplicateResult {
 class ReplicateExperiment {
 public:
     // texts: the four parameter texts; separator: the user's decimal
-    // separator; count: replicates, 1..1000000; threads: 1 or more.
+    // separator; count: replicates, 1..1000000; threads: how many to use,
+    // taken as 1 when 0 and as count when more.
     ReplicateExperiment(const ParameterTexts& texts, const std::string& separator, std::uint64_t baseSeed,
                         std::uint32_t count, unsigned threads);
 
@@ -50,11 +52,15 @@ public:
     ReplicateResult RunOne(std::uint32_t replicate) const;
 
 private:
+    // Runs replicates first.. into results (its size: how many), on up to
+    // threads_ threads; the first error passes out after every thread ended.
+    void RunRound(std::uint32_t first, std::vector<ReplicateResult>& results) const;
+
     ParameterTexts texts_;    // the four texts, as typed
     std::string separator_;   // decimal separator of Initial Q
     std::uint64_t baseSeed_;  // the experiment's seed
     std::uint32_t count_;     // number of replicates
-    unsigned threads_;        // worker threads, >= 1
+    std::uint32_t threads_;   // worker threads, 1..max(count, 1)
 };
 
 }  // namespace kirvo

@@ -1,7 +1,8 @@
 // The kirvo program in a batch job: a closed pipe or a full disk ends the run
 // at once with the message and status 1, whether SIGPIPE was ignored by the
 // caller or not; lines reach the output as they are produced, so a killed
-// run leaves every line it printed; a decimal-comma locale runs the defaults.
+// run leaves every line it printed; a decimal-comma locale runs the defaults;
+// no thread count spins and a system short of threads still runs.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -99,6 +100,53 @@ Outcome IntoFullDisk(const std::vector<std::string>& arguments) {
     return o;
 }
 
+// A file of its own, removed when done.
+class TemporaryFile {
+public:
+    TemporaryFile() : fd_(mkstemp(path_)) { EXPECT_GE(fd_, 0); }
+    ~TemporaryFile() {
+        close(fd_);
+        unlink(path_);
+    }
+    int Fd() const { return fd_; }
+    std::string Text() const {
+        std::ifstream in(path_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    char path_[32] = "/tmp/kirvo-output-XXXXXX";
+    int fd_;
+};
+
+struct TimedOutcome {
+    bool ended = false;  // ended by itself within the time; else killed
+    int status = -1;     // exit status, or 128 + signal
+    std::string out;     // what kirvo wrote on stdout
+    std::string err;     // what kirvo wrote on stderr
+};
+
+// Runs kirvo and kills it when it has not ended within `limit`, so that a
+// hang fails the test instead of stopping the suite.
+TimedOutcome RunWithin(const std::vector<std::string>& arguments, std::chrono::seconds limit) {
+    TemporaryFile out, err;
+    const pid_t child = Start(arguments, out.Fd(), err.Fd(), SIG_DFL);
+    TimedOutcome o;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int raw = 0;
+    while (!(o.ended = waitpid(child, &raw, WNOHANG) == child) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!o.ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &raw, 0);
+    }
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    o.out = out.Text();
+    o.err = err.Text();
+    return o;
+}
+
 const std::vector<std::vector<std::string>> kCommands = {
     {"--seed", "1", "--generations", "32767", "--initial-q", "0"},
     {"--help"},
@@ -178,6 +226,18 @@ TEST(KirvoProcessTest, TheDefaultsRunUnderADecimalCommaLocale) {
     EXPECT_EQ(Wait(child), 0) << error;
     EXPECT_EQ(error, "");
     EXPECT_NE(text.find('\n'), std::string::npos);
+}
+
+TEST(KirvoProcessTest, ThreadCountsThatWouldWrapARoundAreRefusedAtOnce) {
+    for (const char* threads : {"16777216", "33554432", "4278190080"}) {
+        const TimedOutcome o = RunWithin({"--replicates", "1", "--threads", threads, "--seed", "1"},
+                                         std::chrono::seconds(20));
+        ASSERT_TRUE(o.ended) << "--threads " << threads << " spins";
+        EXPECT_EQ(o.status, 2) << threads;
+        EXPECT_EQ(o.err.rfind("kirvo: --threads takes at most 1024, not '" + std::string(threads) + "'\n", 0), 0u)
+            << o.err;
+        EXPECT_EQ(o.out, "");
+    }
 }
 
 }  // namespace

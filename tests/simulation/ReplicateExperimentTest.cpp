@@ -3,8 +3,13 @@
 // with diffusion theory within their confidence intervals.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
+#include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "ReplicateExperiment.h"
@@ -37,6 +42,30 @@ TEST(ReplicateExperimentTest, ResultsDoNotDependOnTheThreadCount) {
         for (std::size_t i = 0; i < one.size(); ++i) {
             ASSERT_TRUE(Same(one[i], many[i])) << "replicate " << i + 1 << " with " << threads << " threads";
         }
+    }
+}
+
+// The experiment's results, run on a thread of its own; none when it has not
+// ended within the time, so that a hang fails the test instead of stopping
+// the suite (the thread is then left running).
+std::optional<std::vector<ReplicateResult>> ResultsWithin(std::chrono::seconds limit,
+                                                          const ReplicateExperiment& experiment) {
+    auto done = std::make_shared<std::promise<std::vector<ReplicateResult>>>();
+    std::future<std::vector<ReplicateResult>> results = done->get_future();
+    std::thread([done, experiment] { done->set_value(Results(experiment)); }).detach();
+    if (results.wait_for(limit) != std::future_status::ready) return std::nullopt;
+    return results.get();
+}
+
+TEST(ReplicateExperimentTest, AnyThreadCountEndsWithTheSameResults) {
+    const ParameterTexts texts{"4", "6", "0.5", "30"};
+    const auto one = Results(ReplicateExperiment(texts, ".", 3, 5, 1));
+    // 256 replicates a thread per round: these counts once made a round of 0.
+    for (unsigned threads : {1u << 24, 3u << 24, 4278190080u, 4294967295u}) {
+        const auto many = ResultsWithin(std::chrono::seconds(20), ReplicateExperiment(texts, ".", 3, 5, threads));
+        ASSERT_TRUE(many.has_value()) << threads << " threads: no end";
+        ASSERT_EQ(many->size(), one.size());
+        for (std::size_t i = 0; i < one.size(); ++i) EXPECT_TRUE(Same(one[i], (*many)[i])) << threads;
     }
 }
 

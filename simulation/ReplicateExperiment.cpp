@@ -4,7 +4,9 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "PlotState.h"
@@ -64,7 +66,12 @@ ReplicateExperiment::ReplicateExperiment(const ParameterTexts& texts, const std:
       baseSeed_(baseSeed),
       count_(count),
       // A thread beyond one per replicate would find no work.
-      threads_(static_cast<std::uint32_t>(std::clamp<std::uint64_t>(threads, 1, std::max<std::uint32_t>(count, 1)))) {}
+      threads_(static_cast<std::uint32_t>(std::clamp<std::uint64_t>(threads, 1, std::max<std::uint32_t>(count, 1)))),
+      startThread_([](std::function<void()> work) { return std::thread(std::move(work)); }) {}
+
+void ReplicateExperiment::UseThreadStarter(ThreadStarter starter) {
+    startThread_ = std::move(starter);
+}
 
 RunParameters ReplicateExperiment::CheckedParameters() const {
     Simulation simulation;
@@ -124,8 +131,16 @@ void ReplicateExperiment::RunRound(std::uint32_t first, std::vector<ReplicateRes
             next = size;
         }
     };
+    // The calling thread works too: one thread fewer to start.
+    const std::size_t wanted = std::min<std::size_t>(threads_, size) - 1;
     std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < std::min<std::size_t>(threads_, size); ++t) workers.emplace_back(work);
+    workers.reserve(wanted);
+    try {
+        while (workers.size() < wanted) workers.push_back(startThread_(work));
+    } catch (const std::system_error&) {
+        // Out of threads (memory, a process limit): the threads started
+        // share the round, and the results are the same for any number.
+    }
     work();
     for (std::thread& worker : workers) worker.join();
     if (failure) std::rethrow_exception(failure);

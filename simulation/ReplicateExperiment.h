@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Records.h"
@@ -26,6 +27,10 @@ struct ReplicateResult {
     std::uint64_t LossSum = 0;       // sum over the lost demes of the generation they were lost in
     std::uint64_t LossSum2 = 0;      // sum of its squares
 };
+
+// Starts a thread running work; throws std::system_error when the system
+// cannot make one.
+using ThreadStarter = std::function<std::thread(std::function<void()>)>;
 
 class ReplicateExperiment {
 public:
@@ -51,9 +56,14 @@ public:
     // One replicate, run on its own Simulation.
     ReplicateResult RunOne(std::uint32_t replicate) const;
 
+    // Starts the worker threads with starter instead of as std::thread (a
+    // test stands in for a system that runs out of threads).
+    void UseThreadStarter(ThreadStarter starter);
+
 private:
     // Runs replicates first.. into results (its size: how many), on up to
-    // threads_ threads; the first error passes out after every thread ended.
+    // threads_ threads, fewer when the system cannot start them all; the
+    // first error passes out after every thread ended.
     void RunRound(std::uint32_t first, std::vector<ReplicateResult>& results) const;
 
     ParameterTexts texts_;    // the four texts, as typed
@@ -61,6 +71,7 @@ private:
     std::uint64_t baseSeed_;  // the experiment's seed
     std::uint32_t count_;     // number of replicates
     std::uint32_t threads_;   // worker threads, 1..max(count, 1)
+    ThreadStarter startThread_;  // starts each worker thread but the calling one
 };
 
 }  // namespace kirvo

@@ -7,9 +7,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -39,11 +41,14 @@ struct Outcome {
     std::string err;   // what kirvo wrote on stderr
 };
 
-// Starts kirvo with stdout on outFd; the child's SIGPIPE is `pipeSignal`.
+// Starts kirvo with stdout on outFd; the child's SIGPIPE is `pipeSignal`,
+// its address space at most `memory` bytes.
 pid_t Start(const std::vector<std::string>& arguments, int outFd, int errFd, void (*pipeSignal)(int),
-            const char* locale = nullptr) {
+            const char* locale = nullptr, rlim_t memory = RLIM_INFINITY) {
     const pid_t child = fork();
     if (child != 0) return child;
+    const rlimit limit{memory, memory};
+    if (memory != RLIM_INFINITY) setrlimit(RLIMIT_AS, &limit);
     signal(SIGPIPE, pipeSignal);
     dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
@@ -126,11 +131,13 @@ struct TimedOutcome {
     std::string err;     // what kirvo wrote on stderr
 };
 
-// Runs kirvo and kills it when it has not ended within `limit`, so that a
-// hang fails the test instead of stopping the suite.
-TimedOutcome RunWithin(const std::vector<std::string>& arguments, std::chrono::seconds limit) {
+// Runs kirvo, in at most `memory` bytes of address space, and kills it when
+// it has not ended within `limit`, so that a hang fails the test instead of
+// stopping the suite.
+TimedOutcome RunWithin(const std::vector<std::string>& arguments, std::chrono::seconds limit,
+                       rlim_t memory = RLIM_INFINITY) {
     TemporaryFile out, err;
-    const pid_t child = Start(arguments, out.Fd(), err.Fd(), SIG_DFL);
+    const pid_t child = Start(arguments, out.Fd(), err.Fd(), SIG_DFL, nullptr, memory);
     TimedOutcome o;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int raw = 0;
@@ -238,6 +245,23 @@ TEST(KirvoProcessTest, ThreadCountsThatWouldWrapARoundAreRefusedAtOnce) {
             << o.err;
         EXPECT_EQ(o.out, "");
     }
+}
+
+TEST(KirvoProcessTest, ASystemOutOfThreadsRunsTheReplicatesOnFewer) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    if (KirvoCommand().size() > 1) GTEST_SKIP() << "the limit would bind the emulator, not kirvo";
+    // 1.5 GB hold kirvo and some of its threads' stacks, not a thousand.
+    const TimedOutcome limited = RunWithin({"--replicates", "1000", "--threads", "1000", "--seed", "1"},
+                                           std::chrono::seconds(60), rlim_t{1500} * 1000 * 1000);
+    const TimedOutcome one = RunWithin({"--replicates", "1000", "--threads", "1", "--seed", "1"},
+                                       std::chrono::seconds(60));
+    ASSERT_TRUE(limited.ended);
+    ASSERT_EQ(limited.status, 0) << limited.err;
+    EXPECT_TRUE(limited.out == one.out) << "the same replicates as on one thread";
+    EXPECT_EQ(limited.err, one.err);
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1001) << "a header and every replicate";
 }
 
 }  // namespace

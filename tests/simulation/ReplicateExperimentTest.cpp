@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -66,6 +67,25 @@ TEST(ReplicateExperimentTest, AnyThreadCountEndsWithTheSameResults) {
         ASSERT_TRUE(many.has_value()) << threads << " threads: no end";
         ASSERT_EQ(many->size(), one.size());
         for (std::size_t i = 0; i < one.size(); ++i) EXPECT_TRUE(Same(one[i], (*many)[i])) << threads;
+    }
+}
+
+TEST(ReplicateExperimentTest, ASystemOutOfThreadsRunsOnTheThreadsItStarted) {
+    const ParameterTexts texts{"7", "9", "0.4", "200"};
+    const auto one = Results(ReplicateExperiment(texts, ".", 11, 600, 1));
+    for (int room : {0, 2}) {
+        ReplicateExperiment experiment(texts, ".", 11, 600, 8);
+        int asked = 0;
+        experiment.UseThreadStarter([&](std::function<void()> work) {
+            if (++asked > room) {
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return std::thread(std::move(work));
+        });
+        const auto many = Results(experiment);
+        EXPECT_GT(asked, room) << "the system ran out";
+        ASSERT_EQ(many.size(), one.size()) << room << " threads";
+        for (std::size_t i = 0; i < one.size(); ++i) ASSERT_TRUE(Same(one[i], many[i])) << "replicate " << i + 1;
     }
 }
 

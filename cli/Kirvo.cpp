@@ -95,7 +95,8 @@ int RunKirvo(const std::vector<std::string>& arguments, const std::string& decim
     try {
         options = ParseOptions(arguments, decimalSeparator);
     } catch (const UsageError& e) {
-        err << "kirvo: " << e.what() << "\n\n" << UsageText();
+        // The reason alone, as GNU tools give it: the whole usage would bury it.
+        err << "kirvo: " << e.what() << "\nTry 'kirvo --help'.\n";
         return 2;
     }
     try {

@@ -48,7 +48,7 @@ inline constexpr std::uint32_t kMaxReplicates = 1000000;
 // Most threads one command runs its replicates on.
 inline constexpr std::uint32_t kMaxThreads = 1024;
 
-// The usage text printed by --help and after a usage error.
+// The usage text printed by --help.
 std::string UsageText();
 
 }  // namespace kirvo::cli

@@ -241,8 +241,8 @@ TEST(KirvoProcessTest, ThreadCountsThatWouldWrapARoundAreRefusedAtOnce) {
                                          std::chrono::seconds(20));
         ASSERT_TRUE(o.ended) << "--threads " << threads << " spins";
         EXPECT_EQ(o.status, 2) << threads;
-        EXPECT_EQ(o.err.rfind("kirvo: --threads takes at most 1024, not '" + std::string(threads) + "'\n", 0), 0u)
-            << o.err;
+        EXPECT_EQ(o.err, "kirvo: --threads takes at most 1024, not '" + std::string(threads) +
+                             "'\nTry 'kirvo --help'.\n");
         EXPECT_EQ(o.out, "");
     }
 }

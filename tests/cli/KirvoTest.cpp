@@ -178,30 +178,40 @@ TEST(KirvoTest, OutputAlreadyPrintedStaysWhenTheRunFails) {
     EXPECT_EQ(r.err, "Invalid floating point operation.\n");
 }
 
-class KirvoUsage : public testing::TestWithParam<std::vector<std::string>> {};
+struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string reason;  // the line after "kirvo: "
+};
 
-TEST_P(KirvoUsage, ExitsTwoWithTheUsage) {
-    const Result r = Kirvo(GetParam());
+class KirvoUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(KirvoUsage, GivesTheReasonAndWhereToReadMoreAndExitsTwo) {
+    const Result r = Kirvo(GetParam().arguments);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("Usage: kirvo"), std::string::npos);
+    EXPECT_EQ(r.err, "kirvo: " + GetParam().reason + "\nTry 'kirvo --help'.\n");
     EXPECT_EQ(r.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, KirvoUsage,
-                         testing::Values(std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--size"},
-                                         std::vector<std::string>{"--every", "0"},
-                                         std::vector<std::string>{"--seed", "-1"},
-                                         std::vector<std::string>{"--seed", "18446744073709551616"},
-                                         std::vector<std::string>{"--kernel", "sse9"},
-                                         std::vector<std::string>{"--csv=1"}, std::vector<std::string>{"run"},
-                                         std::vector<std::string>{"--replicates", "0"},
-                                         std::vector<std::string>{"--replicates", "1000001"},
-                                         std::vector<std::string>{"--threads", "0"},
-                                         std::vector<std::string>{"--replicates", "2", "--threads", "1025"},
-                                         std::vector<std::string>{"--replicates", "2", "--theory"},
-                                         std::vector<std::string>{"--replicates", "2", "--image", "a.png"},
-                                         std::vector<std::string>{"--image", "a.gif"},
-                                         std::vector<std::string>{"--image", "png"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, KirvoUsage,
+    testing::Values(
+        UsageCase{{"--bogus"}, "unknown option '--bogus'"}, UsageCase{{"--size"}, "--size needs a value"},
+        UsageCase{{"--every", "0"}, "--every needs a whole number of at least 1, not '0'"},
+        UsageCase{{"--seed", "-1"}, "--seed needs a whole number of at least 0, not '-1'"},
+        UsageCase{{"--seed", "18446744073709551616"},
+                  "--seed needs a whole number of at least 0, not '18446744073709551616'"},
+        UsageCase{{"--kernel", "sse9"}, "--kernel takes portable, avx2, avx512 or neon, not 'sse9'"},
+        UsageCase{{"--csv=1"}, "unknown option '--csv=1'"}, UsageCase{{"run"}, "unknown option 'run'"},
+        UsageCase{{"--replicates", "0"}, "--replicates needs a whole number of at least 1, not '0'"},
+        UsageCase{{"--replicates", "1000001"}, "--replicates takes at most 1000000, not '1000001'"},
+        UsageCase{{"--threads", "0"}, "--threads needs a whole number of at least 1, not '0'"},
+        UsageCase{{"--replicates", "2", "--threads", "1025"}, "--threads takes at most 1024, not '1025'"},
+        UsageCase{{"--replicates", "2", "--theory"},
+                  "--replicates prints one line per replicate: no --image, --theory or --demes-q"},
+        UsageCase{{"--replicates", "2", "--image", "a.png"},
+                  "--replicates prints one line per replicate: no --image, --theory or --demes-q"},
+        UsageCase{{"--image", "a.gif"}, "--image takes a .png, .svg or .pdf file, not 'a.gif'"},
+        UsageCase{{"--image", "png"}, "--image takes a .png, .svg or .pdf file, not 'png'"}));
 
 // A stream whose every write fails, as on a full disk.
 class FullDisk : public std::streambuf {

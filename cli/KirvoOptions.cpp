@@ -3,30 +3,33 @@
 #include <cctype>
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
 namespace kirvo::cli {
 namespace {
 
-template <typename T>
-T ParseWhole(const std::string& option, const std::string& text, T lowest) {
-    T value{};
+// A whole number of lowest..highest, in decimal digits alone.
+std::uint64_t ParseWhole(const std::string& option, const std::string& text, std::uint64_t lowest,
+                         std::uint64_t highest) {
+    std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty() || value < lowest) {
-        throw UsageError(option + " needs a whole number of at least " + std::to_string(lowest) +
-                         ", not '" + text + "'");
+    const bool digitsOnly = !text.empty() && end == text.data() + text.size();
+    // Digits too many for 64 bits are a number above the range too, not a non-number.
+    if (digitsOnly && (error == std::errc::result_out_of_range || (error == std::errc{} && value > highest))) {
+        throw UsageError(option + " takes at most " + std::to_string(highest) + ", not '" + text + "'");
+    }
+    if (!digitsOnly || error != std::errc{} || value < lowest) {
+        throw UsageError(option + " needs a whole number of at least " + std::to_string(lowest) + ", not '" +
+                         text + "'");
     }
     return value;
 }
 
-// A count of 1..highest.
+// A whole number of 1..highest.
 std::uint32_t ParseCount(const std::string& option, const std::string& text, std::uint32_t highest) {
-    const auto count = ParseWhole<std::uint64_t>(option, text, 1);
-    if (count > highest) {
-        throw UsageError(option + " takes at most " + std::to_string(highest) + ", not '" + text + "'");
-    }
-    return static_cast<std::uint32_t>(count);
+    return static_cast<std::uint32_t>(ParseWhole(option, text, 1, highest));
 }
 
 // A picture file named .png, .svg or .pdf, in any case.
@@ -60,11 +63,11 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
         {"--initial-q", [](KirvoOptions& o, const std::string& v) { o.Texts.InitialQ = v; }},
         {"--generations", [](KirvoOptions& o, const std::string& v) { o.Texts.Generations = v; }},
         {"--seed", [](KirvoOptions& o, const std::string& v) {
-             o.Seed = ParseWhole<std::uint64_t>("--seed", v, 0);
+             o.Seed = ParseWhole("--seed", v, 0, std::numeric_limits<std::uint64_t>::max());
          }},
         {"--kernel", [](KirvoOptions& o, const std::string& v) { o.Kernel = ParseKernel(v); }},
         {"--every", [](KirvoOptions& o, const std::string& v) {
-             o.Every = ParseWhole<std::uint32_t>("--every", v, 1);
+             o.Every = ParseCount("--every", v, std::numeric_limits<std::uint32_t>::max());
          }},
         {"--replicates", [](KirvoOptions& o, const std::string& v) {
              o.Replicates = ParseCount("--replicates", v, kMaxReplicates);

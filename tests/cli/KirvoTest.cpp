@@ -183,6 +183,11 @@ struct UsageCase {
     std::string reason;  // the line after "kirvo: "
 };
 
+// The command line, as a failing case names it.
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    for (const std::string& argument : c.arguments) *os << argument << ' ';
+}
+
 class KirvoUsage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(KirvoUsage, GivesTheReasonAndWhereToReadMoreAndExitsTwo) {
@@ -199,7 +204,16 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--every", "0"}, "--every needs a whole number of at least 1, not '0'"},
         UsageCase{{"--seed", "-1"}, "--seed needs a whole number of at least 0, not '-1'"},
         UsageCase{{"--seed", "18446744073709551616"},
-                  "--seed needs a whole number of at least 0, not '18446744073709551616'"},
+                  "--seed takes at most 18446744073709551615, not '18446744073709551616'"},
+        UsageCase{{"--seed", "1e3"}, "--seed needs a whole number of at least 0, not '1e3'"},
+        UsageCase{{"--every", "4294967296"}, "--every takes at most 4294967295, not '4294967296'"},
+        UsageCase{{"--every", ""}, "--every needs a whole number of at least 1, not ''"},
+        UsageCase{{"--replicates", "99999999999999999999"},
+                  "--replicates takes at most 1000000, not '99999999999999999999'"},
+        UsageCase{{"--replicates", "-3"}, "--replicates needs a whole number of at least 1, not '-3'"},
+        UsageCase{{"--replicates", "2", "--threads", "4294967297"}, "--threads takes at most 1024, not '4294967297'"},
+        UsageCase{{"--replicates", "2", "--threads", "99999999999999999999x"},
+                  "--threads needs a whole number of at least 1, not '99999999999999999999x'"},
         UsageCase{{"--kernel", "sse9"}, "--kernel takes portable, avx2, avx512 or neon, not 'sse9'"},
         UsageCase{{"--csv=1"}, "unknown option '--csv=1'"}, UsageCase{{"run"}, "unknown option 'run'"},
         UsageCase{{"--replicates", "0"}, "--replicates needs a whole number of at least 1, not '0'"},

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace kirvo::cli {
@@ -93,6 +94,17 @@ const std::map<std::string, FlagSetter>& FlagOptions() {
     return options;
 }
 
+// Refuses an option that the chosen mode would ignore; given: the options named.
+void CheckModeOptions(const KirvoOptions& options, const std::set<std::string>& given) {
+    const auto named = [&](const char* option) { return given.count(option) != 0; };
+    if (options.Replicates && (named("--image") || named("--theory") || named("--demes-q") || named("--every"))) {
+        throw UsageError("--replicates prints one line per replicate: no --image, --theory, --demes-q or --every");
+    }
+    if (!options.Replicates && named("--threads")) {
+        throw UsageError("a single run takes one thread: no --threads without --replicates");
+    }
+}
+
 }  // namespace
 
 ParameterTexts DefaultTexts(const std::string& decimalSeparator) {
@@ -102,6 +114,7 @@ ParameterTexts DefaultTexts(const std::string& decimalSeparator) {
 KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::string& decimalSeparator) {
     KirvoOptions options;
     options.Texts = DefaultTexts(decimalSeparator);
+    std::set<std::string> given;  // the options named, without their values
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> value;
@@ -110,6 +123,7 @@ KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::
             value = name.substr(eq + 1);
             name.resize(eq);
         }
+        given.insert(name);
         if (const auto flag = FlagOptions().find(name); flag != FlagOptions().end() && !value) {
             flag->second(options);
             continue;
@@ -122,9 +136,7 @@ KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::
         }
         setter->second(options, *value);
     }
-    if (options.Replicates && (options.Image || options.Theory || options.DemesQ)) {
-        throw UsageError("--replicates prints one line per replicate: no --image, --theory or --demes-q");
-    }
+    CheckModeOptions(options, given);
     return options;
 }
 
@@ -153,9 +165,11 @@ std::string UsageText() {
            "                      (2N+1)-state matrix would cost more than the run itself\n"
            "  --replicates R      run R independent runs (1 to 1000000), one CSV line each:\n"
            "                      replicate,seed,generation,fixed_demes,fixed_a,lost,average_q,fst;\n"
-           "                      a summary against theory goes to stderr\n"
+           "                      a summary against theory goes to stderr; not with\n"
+           "                      the options --every, --theory, --demes-q or --image\n"
            "  --threads T         threads for the replicates, 1 to 1024 (default: every\n"
-           "                      core, at most 1024); the output is the same for every T\n"
+           "                      core, at most 1024); the output is the same for every T;\n"
+           "                      only with --replicates\n"
            "  --image FILE        write the main window's picture of the run: .png (the\n"
            "                      window's pixels), .svg or .pdf (vector)\n"
            "  --dry-run           convert and check the four texts, report the error the\n"

@@ -178,6 +178,10 @@ TEST(KirvoTest, OutputAlreadyPrintedStaysWhenTheRunFails) {
     EXPECT_EQ(r.err, "Invalid floating point operation.\n");
 }
 
+// What --replicates says of the options it cannot honour.
+const std::string kReplicateLines =
+    "--replicates prints one line per replicate: no --image, --theory, --demes-q or --every";
+
 struct UsageCase {
     std::vector<std::string> arguments;
     std::string reason;  // the line after "kirvo: "
@@ -220,10 +224,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--replicates", "1000001"}, "--replicates takes at most 1000000, not '1000001'"},
         UsageCase{{"--threads", "0"}, "--threads needs a whole number of at least 1, not '0'"},
         UsageCase{{"--replicates", "2", "--threads", "1025"}, "--threads takes at most 1024, not '1025'"},
-        UsageCase{{"--replicates", "2", "--theory"},
-                  "--replicates prints one line per replicate: no --image, --theory or --demes-q"},
-        UsageCase{{"--replicates", "2", "--image", "a.png"},
-                  "--replicates prints one line per replicate: no --image, --theory or --demes-q"},
+        UsageCase{{"--replicates", "2", "--theory"}, kReplicateLines},
+        UsageCase{{"--replicates", "2", "--image", "a.png"}, kReplicateLines},
+        UsageCase{{"--demes-q", "--replicates", "2"}, kReplicateLines},
+        UsageCase{{"--every", "10", "--replicates", "2"}, kReplicateLines},
+        UsageCase{{"--replicates=2", "--every=1"}, kReplicateLines},
+        UsageCase{{"--threads", "2"}, "a single run takes one thread: no --threads without --replicates"},
+        UsageCase{{"--dry-run", "--threads=1"}, "a single run takes one thread: no --threads without --replicates"},
         UsageCase{{"--image", "a.gif"}, "--image takes a .png, .svg or .pdf file, not 'a.gif'"},
         UsageCase{{"--image", "png"}, "--image takes a .png, .svg or .pdf file, not 'png'"}));
 

@@ -42,7 +42,7 @@ void Run(Simulation& simulation, const KirvoOptions& options, std::ostream& out)
 
 unsigned ThreadCount(const KirvoOptions& options) {
     if (options.Threads != 0) return options.Threads;
-    return std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
 }
 
 void RunReplicates(const KirvoOptions& options, const std::string& separator, std::uint64_t seed,
@@ -95,7 +95,8 @@ int RunKirvo(const std::vector<std::string>& arguments, const std::string& decim
     try {
         options = ParseOptions(arguments, decimalSeparator);
     } catch (const UsageError& e) {
-        err << "kirvo: " << e.what() << "\n\n" << UsageText();
+        // The reason alone, as GNU tools give it: the whole usage would bury it.
+        err << "kirvo: " << e.what() << "\nTry 'kirvo --help'.\n";
         return 2;
     }
     try {

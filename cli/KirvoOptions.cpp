@@ -3,29 +3,34 @@
 #include <cctype>
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace kirvo::cli {
 namespace {
 
-template <typename T>
-T ParseWhole(const std::string& option, const std::string& text, T lowest) {
-    T value{};
+// A whole number of lowest..highest, in decimal digits alone.
+std::uint64_t ParseWhole(const std::string& option, const std::string& text, std::uint64_t lowest,
+                         std::uint64_t highest) {
+    std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty() || value < lowest) {
-        throw UsageError(option + " needs a whole number of at least " + std::to_string(lowest) +
-                         ", not '" + text + "'");
+    const bool digitsOnly = !text.empty() && end == text.data() + text.size();
+    // Digits too many for 64 bits are a number above the range too, not a non-number.
+    if (digitsOnly && (error == std::errc::result_out_of_range || (error == std::errc{} && value > highest))) {
+        throw UsageError(option + " takes at most " + std::to_string(highest) + ", not '" + text + "'");
+    }
+    if (!digitsOnly || error != std::errc{} || value < lowest) {
+        throw UsageError(option + " needs a whole number of at least " + std::to_string(lowest) + ", not '" +
+                         text + "'");
     }
     return value;
 }
 
-std::uint32_t ParseReplicates(const std::string& text) {
-    const auto count = ParseWhole<std::uint64_t>("--replicates", text, 1);
-    if (count > kMaxReplicates) {
-        throw UsageError("--replicates takes at most " + std::to_string(kMaxReplicates) + ", not '" + text + "'");
-    }
-    return static_cast<std::uint32_t>(count);
+// A whole number of 1..highest.
+std::uint32_t ParseCount(const std::string& option, const std::string& text, std::uint32_t highest) {
+    return static_cast<std::uint32_t>(ParseWhole(option, text, 1, highest));
 }
 
 // A picture file named .png, .svg or .pdf, in any case.
@@ -59,15 +64,17 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
         {"--initial-q", [](KirvoOptions& o, const std::string& v) { o.Texts.InitialQ = v; }},
         {"--generations", [](KirvoOptions& o, const std::string& v) { o.Texts.Generations = v; }},
         {"--seed", [](KirvoOptions& o, const std::string& v) {
-             o.Seed = ParseWhole<std::uint64_t>("--seed", v, 0);
+             o.Seed = ParseWhole("--seed", v, 0, std::numeric_limits<std::uint64_t>::max());
          }},
         {"--kernel", [](KirvoOptions& o, const std::string& v) { o.Kernel = ParseKernel(v); }},
         {"--every", [](KirvoOptions& o, const std::string& v) {
-             o.Every = ParseWhole<std::uint32_t>("--every", v, 1);
+             o.Every = ParseCount("--every", v, std::numeric_limits<std::uint32_t>::max());
          }},
-        {"--replicates", [](KirvoOptions& o, const std::string& v) { o.Replicates = ParseReplicates(v); }},
+        {"--replicates", [](KirvoOptions& o, const std::string& v) {
+             o.Replicates = ParseCount("--replicates", v, kMaxReplicates);
+         }},
         {"--threads", [](KirvoOptions& o, const std::string& v) {
-             o.Threads = ParseWhole<std::uint32_t>("--threads", v, 1);
+             o.Threads = ParseCount("--threads", v, kMaxThreads);
          }},
         {"--image", [](KirvoOptions& o, const std::string& v) { o.Image = CheckedPicturePath(v); }},
     };
@@ -87,6 +94,17 @@ const std::map<std::string, FlagSetter>& FlagOptions() {
     return options;
 }
 
+// Refuses an option that the chosen mode would ignore; given: the options named.
+void CheckModeOptions(const KirvoOptions& options, const std::set<std::string>& given) {
+    const auto named = [&](const char* option) { return given.count(option) != 0; };
+    if (options.Replicates && (named("--image") || named("--theory") || named("--demes-q") || named("--every"))) {
+        throw UsageError("--replicates prints one line per replicate: no --image, --theory, --demes-q or --every");
+    }
+    if (!options.Replicates && named("--threads")) {
+        throw UsageError("a single run takes one thread: no --threads without --replicates");
+    }
+}
+
 }  // namespace
 
 ParameterTexts DefaultTexts(const std::string& decimalSeparator) {
@@ -96,6 +114,7 @@ ParameterTexts DefaultTexts(const std::string& decimalSeparator) {
 KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::string& decimalSeparator) {
     KirvoOptions options;
     options.Texts = DefaultTexts(decimalSeparator);
+    std::set<std::string> given;  // the options named, without their values
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> value;
@@ -104,6 +123,7 @@ KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::
             value = name.substr(eq + 1);
             name.resize(eq);
         }
+        given.insert(name);
         if (const auto flag = FlagOptions().find(name); flag != FlagOptions().end() && !value) {
             flag->second(options);
             continue;
@@ -116,9 +136,7 @@ KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::
         }
         setter->second(options, *value);
     }
-    if (options.Replicates && (options.Image || options.Theory || options.DemesQ)) {
-        throw UsageError("--replicates prints one line per replicate: no --image, --theory or --demes-q");
-    }
+    CheckModeOptions(options, given);
     return options;
 }
 
@@ -147,9 +165,11 @@ std::string UsageText() {
            "                      (2N+1)-state matrix would cost more than the run itself\n"
            "  --replicates R      run R independent runs (1 to 1000000), one CSV line each:\n"
            "                      replicate,seed,generation,fixed_demes,fixed_a,lost,average_q,fst;\n"
-           "                      a summary against theory goes to stderr\n"
-           "  --threads T         threads for the replicates (default: every core); the\n"
-           "                      output is the same for every T\n"
+           "                      a summary against theory goes to stderr; not with\n"
+           "                      the options --every, --theory, --demes-q or --image\n"
+           "  --threads T         threads for the replicates, 1 to 1024 (default: every\n"
+           "                      core, at most 1024); the output is the same for every T;\n"
+           "                      only with --replicates\n"
            "  --image FILE        write the main window's picture of the run: .png (the\n"
            "                      window's pixels), .svg or .pdf (vector)\n"
            "  --dry-run           convert and check the four texts, report the error the\n"

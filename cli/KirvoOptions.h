@@ -22,7 +22,7 @@ struct KirvoOptions {
     bool CsvComments = false;                        // a first "# seed: N" comment line
     bool Theory = false;                             // add the expected values of drift theory
     std::optional<std::uint32_t> Replicates;         // run this many independent runs, 1..1000000
-    std::uint32_t Threads = 0;                       // threads for the replicates; 0: every core
+    std::uint32_t Threads = 0;                       // threads for the replicates, 1..kMaxThreads; 0: every core
     std::optional<std::string> Image;                // write the main window's picture to this file
     bool DryRun = false;                             // convert and check the texts only
     bool Help = false;                               // print the usage and stop
@@ -45,7 +45,10 @@ KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::
 // Most replicates one command runs.
 inline constexpr std::uint32_t kMaxReplicates = 1000000;
 
-// The usage text printed by --help and after a usage error.
+// Most threads one command runs its replicates on.
+inline constexpr std::uint32_t kMaxThreads = 1024;
+
+// The usage text printed by --help.
 std::string UsageText();
 
 }  // namespace kirvo::cli

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "PlotState.h"
@@ -59,7 +61,17 @@ private:
 
 ReplicateExperiment::ReplicateExperiment(const ParameterTexts& texts, const std::string& separator,
                                          std::uint64_t baseSeed, std::uint32_t count, unsigned threads)
-    : texts_(texts), separator_(separator), baseSeed_(baseSeed), count_(count), threads_(std::max(1u, threads)) {}
+    : texts_(texts),
+      separator_(separator),
+      baseSeed_(baseSeed),
+      count_(count),
+      // A thread beyond one per replicate would find no work.
+      threads_(static_cast<std::uint32_t>(std::clamp<std::uint64_t>(threads, 1, std::max<std::uint32_t>(count, 1)))),
+      startThread_([](std::function<void()> work) { return std::thread(std::move(work)); }) {}
+
+void ReplicateExperiment::UseThreadStarter(ThreadStarter starter) {
+    startThread_ = std::move(starter);
+}
 
 RunParameters ReplicateExperiment::CheckedParameters() const {
     Simulation simulation;
@@ -92,31 +104,46 @@ ReplicateResult ReplicateExperiment::RunOne(std::uint32_t replicate) const {
 }
 
 void ReplicateExperiment::Run(const std::function<void(const ReplicateResult&)>& sink) const {
-    const std::uint32_t round = kRoundPerThread * threads_;
+    // Wide, so that no thread count makes a round wrap around to nothing.
+    const std::uint64_t round = std::uint64_t{kRoundPerThread} * threads_;
     std::vector<ReplicateResult> results;
-    for (std::uint32_t first = 1; first <= count_; first += std::min(round, count_ - first + 1)) {
-        const std::uint32_t size = std::min(round, count_ - first + 1);
-        results.assign(size, ReplicateResult{});
-        std::atomic<std::uint32_t> next{0};
-        std::exception_ptr failure;
-        std::mutex failureLock;
-        auto work = [&] {
-            try {
-                for (std::uint32_t k = next++; k < size; k = next++) results[k] = RunOne(first + k);
-            } catch (...) {
-                const std::lock_guard<std::mutex> hold(failureLock);
-                if (!failure) failure = std::current_exception();
-                next = size;
-            }
-        };
-        std::vector<std::thread> workers;
-        for (unsigned t = 1; t < std::min<unsigned>(threads_, size); ++t) workers.emplace_back(work);
-        work();
-        for (std::thread& worker : workers) worker.join();
-        if (failure) std::rethrow_exception(failure);
+    for (std::uint32_t done = 0; done < count_; done += static_cast<std::uint32_t>(results.size())) {
+        results.assign(static_cast<std::size_t>(std::min<std::uint64_t>(round, count_ - done)), ReplicateResult{});
+        RunRound(done + 1, results);
         // Results leave in replicate order, so the output is the same for any thread count.
         for (const ReplicateResult& result : results) sink(result);
     }
+}
+
+void ReplicateExperiment::RunRound(std::uint32_t first, std::vector<ReplicateResult>& results) const {
+    const std::size_t size = results.size();
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&] {
+        try {
+            for (std::size_t k = next++; k < size; k = next++) {
+                results[k] = RunOne(first + static_cast<std::uint32_t>(k));
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(failureLock);
+            if (!failure) failure = std::current_exception();
+            next = size;
+        }
+    };
+    // The calling thread works too: one thread fewer to start.
+    const std::size_t wanted = std::min<std::size_t>(threads_, size) - 1;
+    std::vector<std::thread> workers;
+    workers.reserve(wanted);
+    try {
+        while (workers.size() < wanted) workers.push_back(startThread_(work));
+    } catch (const std::system_error&) {
+        // Out of threads (memory, a process limit): the threads started
+        // share the round, and the results are the same for any number.
+    }
+    work();
+    for (std::thread& worker : workers) worker.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace kirvo

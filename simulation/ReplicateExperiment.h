@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Records.h"
 
@@ -26,10 +28,15 @@ struct ReplicateResult {
     std::uint64_t LossSum2 = 0;      // sum of its squares
 };
 
+// Starts a thread running work; throws std::system_error when the system
+// cannot make one.
+using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+
 class ReplicateExperiment {
 public:
     // texts: the four parameter texts; separator: the user's decimal
-    // separator; count: replicates, 1..1000000; threads: 1 or more.
+    // separator; count: replicates, 1..1000000; threads: how many to use,
+    // taken as 1 when 0 and as count when more.
     ReplicateExperiment(const ParameterTexts& texts, const std::string& separator, std::uint64_t baseSeed,
                         std::uint32_t count, unsigned threads);
 
@@ -49,12 +56,22 @@ public:
     // One replicate, run on its own Simulation.
     ReplicateResult RunOne(std::uint32_t replicate) const;
 
+    // Starts the worker threads with starter instead of as std::thread (a
+    // test stands in for a system that runs out of threads).
+    void UseThreadStarter(ThreadStarter starter);
+
 private:
+    // Runs replicates first.. into results (its size: how many), on up to
+    // threads_ threads, fewer when the system cannot start them all; the
+    // first error passes out after every thread ended.
+    void RunRound(std::uint32_t first, std::vector<ReplicateResult>& results) const;
+
     ParameterTexts texts_;    // the four texts, as typed
     std::string separator_;   // decimal separator of Initial Q
     std::uint64_t baseSeed_;  // the experiment's seed
     std::uint32_t count_;     // number of replicates
-    unsigned threads_;        // worker threads, >= 1
+    std::uint32_t threads_;   // worker threads, 1..max(count, 1)
+    ThreadStarter startThread_;  // starts each worker thread but the calling one
 };
 
 }  // namespace kirvo

@@ -1,14 +1,17 @@
 // The kirvo program in a batch job: a closed pipe or a full disk ends the run
 // at once with the message and status 1, whether SIGPIPE was ignored by the
 // caller or not; lines reach the output as they are produced, so a killed
-// run leaves every line it printed; a decimal-comma locale runs the defaults.
+// run leaves every line it printed; a decimal-comma locale runs the defaults;
+// no thread count spins and a system short of threads still runs.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -38,11 +41,14 @@ struct Outcome {
     std::string err;   // what kirvo wrote on stderr
 };
 
-// Starts kirvo with stdout on outFd; the child's SIGPIPE is `pipeSignal`.
+// Starts kirvo with stdout on outFd; the child's SIGPIPE is `pipeSignal`,
+// its address space at most `memory` bytes.
 pid_t Start(const std::vector<std::string>& arguments, int outFd, int errFd, void (*pipeSignal)(int),
-            const char* locale = nullptr) {
+            const char* locale = nullptr, rlim_t memory = RLIM_INFINITY) {
     const pid_t child = fork();
     if (child != 0) return child;
+    const rlimit limit{memory, memory};
+    if (memory != RLIM_INFINITY) setrlimit(RLIMIT_AS, &limit);
     signal(SIGPIPE, pipeSignal);
     dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
@@ -96,6 +102,55 @@ Outcome IntoFullDisk(const std::vector<std::string>& arguments) {
     o.err = ReadAll(err[0]);
     close(err[0]);
     o.status = Wait(child);
+    return o;
+}
+
+// A file of its own, removed when done.
+class TemporaryFile {
+public:
+    TemporaryFile() : fd_(mkstemp(path_)) { EXPECT_GE(fd_, 0); }
+    ~TemporaryFile() {
+        close(fd_);
+        unlink(path_);
+    }
+    int Fd() const { return fd_; }
+    std::string Text() const {
+        std::ifstream in(path_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    char path_[32] = "/tmp/kirvo-output-XXXXXX";
+    int fd_;
+};
+
+struct TimedOutcome {
+    bool ended = false;  // ended by itself within the time; else killed
+    int status = -1;     // exit status, or 128 + signal
+    std::string out;     // what kirvo wrote on stdout
+    std::string err;     // what kirvo wrote on stderr
+};
+
+// Runs kirvo, in at most `memory` bytes of address space, and kills it when
+// it has not ended within `limit`, so that a hang fails the test instead of
+// stopping the suite.
+TimedOutcome RunWithin(const std::vector<std::string>& arguments, std::chrono::seconds limit,
+                       rlim_t memory = RLIM_INFINITY) {
+    TemporaryFile out, err;
+    const pid_t child = Start(arguments, out.Fd(), err.Fd(), SIG_DFL, nullptr, memory);
+    TimedOutcome o;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int raw = 0;
+    while (!(o.ended = waitpid(child, &raw, WNOHANG) == child) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!o.ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &raw, 0);
+    }
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    o.out = out.Text();
+    o.err = err.Text();
     return o;
 }
 
@@ -178,6 +233,35 @@ TEST(KirvoProcessTest, TheDefaultsRunUnderADecimalCommaLocale) {
     EXPECT_EQ(Wait(child), 0) << error;
     EXPECT_EQ(error, "");
     EXPECT_NE(text.find('\n'), std::string::npos);
+}
+
+TEST(KirvoProcessTest, ThreadCountsThatWouldWrapARoundAreRefusedAtOnce) {
+    for (const char* threads : {"16777216", "33554432", "4278190080"}) {
+        const TimedOutcome o = RunWithin({"--replicates", "1", "--threads", threads, "--seed", "1"},
+                                         std::chrono::seconds(20));
+        ASSERT_TRUE(o.ended) << "--threads " << threads << " spins";
+        EXPECT_EQ(o.status, 2) << threads;
+        EXPECT_EQ(o.err, "kirvo: --threads takes at most 1024, not '" + std::string(threads) +
+                             "'\nTry 'kirvo --help'.\n");
+        EXPECT_EQ(o.out, "");
+    }
+}
+
+TEST(KirvoProcessTest, ASystemOutOfThreadsRunsTheReplicatesOnFewer) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    if (KirvoCommand().size() > 1) GTEST_SKIP() << "the limit would bind the emulator, not kirvo";
+    // 1.5 GB hold kirvo and some of its threads' stacks, not a thousand.
+    const TimedOutcome limited = RunWithin({"--replicates", "1000", "--threads", "1000", "--seed", "1"},
+                                           std::chrono::seconds(60), rlim_t{1500} * 1000 * 1000);
+    const TimedOutcome one = RunWithin({"--replicates", "1000", "--threads", "1", "--seed", "1"},
+                                       std::chrono::seconds(60));
+    ASSERT_TRUE(limited.ended);
+    ASSERT_EQ(limited.status, 0) << limited.err;
+    EXPECT_TRUE(limited.out == one.out) << "the same replicates as on one thread";
+    EXPECT_EQ(limited.err, one.err);
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1001) << "a header and every replicate";
 }
 
 }  // namespace

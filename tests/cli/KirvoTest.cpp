@@ -178,29 +178,61 @@ TEST(KirvoTest, OutputAlreadyPrintedStaysWhenTheRunFails) {
     EXPECT_EQ(r.err, "Invalid floating point operation.\n");
 }
 
-class KirvoUsage : public testing::TestWithParam<std::vector<std::string>> {};
+// What --replicates says of the options it cannot honour.
+const std::string kReplicateLines =
+    "--replicates prints one line per replicate: no --image, --theory, --demes-q or --every";
 
-TEST_P(KirvoUsage, ExitsTwoWithTheUsage) {
-    const Result r = Kirvo(GetParam());
+struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string reason;  // the line after "kirvo: "
+};
+
+// The command line, as a failing case names it.
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    for (const std::string& argument : c.arguments) *os << argument << ' ';
+}
+
+class KirvoUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(KirvoUsage, GivesTheReasonAndWhereToReadMoreAndExitsTwo) {
+    const Result r = Kirvo(GetParam().arguments);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("Usage: kirvo"), std::string::npos);
+    EXPECT_EQ(r.err, "kirvo: " + GetParam().reason + "\nTry 'kirvo --help'.\n");
     EXPECT_EQ(r.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, KirvoUsage,
-                         testing::Values(std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--size"},
-                                         std::vector<std::string>{"--every", "0"},
-                                         std::vector<std::string>{"--seed", "-1"},
-                                         std::vector<std::string>{"--seed", "18446744073709551616"},
-                                         std::vector<std::string>{"--kernel", "sse9"},
-                                         std::vector<std::string>{"--csv=1"}, std::vector<std::string>{"run"},
-                                         std::vector<std::string>{"--replicates", "0"},
-                                         std::vector<std::string>{"--replicates", "1000001"},
-                                         std::vector<std::string>{"--threads", "0"},
-                                         std::vector<std::string>{"--replicates", "2", "--theory"},
-                                         std::vector<std::string>{"--replicates", "2", "--image", "a.png"},
-                                         std::vector<std::string>{"--image", "a.gif"},
-                                         std::vector<std::string>{"--image", "png"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, KirvoUsage,
+    testing::Values(
+        UsageCase{{"--bogus"}, "unknown option '--bogus'"}, UsageCase{{"--size"}, "--size needs a value"},
+        UsageCase{{"--every", "0"}, "--every needs a whole number of at least 1, not '0'"},
+        UsageCase{{"--seed", "-1"}, "--seed needs a whole number of at least 0, not '-1'"},
+        UsageCase{{"--seed", "18446744073709551616"},
+                  "--seed takes at most 18446744073709551615, not '18446744073709551616'"},
+        UsageCase{{"--seed", "1e3"}, "--seed needs a whole number of at least 0, not '1e3'"},
+        UsageCase{{"--every", "4294967296"}, "--every takes at most 4294967295, not '4294967296'"},
+        UsageCase{{"--every", ""}, "--every needs a whole number of at least 1, not ''"},
+        UsageCase{{"--replicates", "99999999999999999999"},
+                  "--replicates takes at most 1000000, not '99999999999999999999'"},
+        UsageCase{{"--replicates", "-3"}, "--replicates needs a whole number of at least 1, not '-3'"},
+        UsageCase{{"--replicates", "2", "--threads", "4294967297"}, "--threads takes at most 1024, not '4294967297'"},
+        UsageCase{{"--replicates", "2", "--threads", "99999999999999999999x"},
+                  "--threads needs a whole number of at least 1, not '99999999999999999999x'"},
+        UsageCase{{"--kernel", "sse9"}, "--kernel takes portable, avx2, avx512 or neon, not 'sse9'"},
+        UsageCase{{"--csv=1"}, "unknown option '--csv=1'"}, UsageCase{{"run"}, "unknown option 'run'"},
+        UsageCase{{"--replicates", "0"}, "--replicates needs a whole number of at least 1, not '0'"},
+        UsageCase{{"--replicates", "1000001"}, "--replicates takes at most 1000000, not '1000001'"},
+        UsageCase{{"--threads", "0"}, "--threads needs a whole number of at least 1, not '0'"},
+        UsageCase{{"--replicates", "2", "--threads", "1025"}, "--threads takes at most 1024, not '1025'"},
+        UsageCase{{"--replicates", "2", "--theory"}, kReplicateLines},
+        UsageCase{{"--replicates", "2", "--image", "a.png"}, kReplicateLines},
+        UsageCase{{"--demes-q", "--replicates", "2"}, kReplicateLines},
+        UsageCase{{"--every", "10", "--replicates", "2"}, kReplicateLines},
+        UsageCase{{"--replicates=2", "--every=1"}, kReplicateLines},
+        UsageCase{{"--threads", "2"}, "a single run takes one thread: no --threads without --replicates"},
+        UsageCase{{"--dry-run", "--threads=1"}, "a single run takes one thread: no --threads without --replicates"},
+        UsageCase{{"--image", "a.gif"}, "--image takes a .png, .svg or .pdf file, not 'a.gif'"},
+        UsageCase{{"--image", "png"}, "--image takes a .png, .svg or .pdf file, not 'png'"}));
 
 // A stream whose every write fails, as on a full disk.
 class FullDisk : public std::streambuf {

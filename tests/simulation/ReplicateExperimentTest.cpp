@@ -3,8 +3,14 @@
 // with diffusion theory within their confidence intervals.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
+#include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "ReplicateExperiment.h"
@@ -37,6 +43,49 @@ TEST(ReplicateExperimentTest, ResultsDoNotDependOnTheThreadCount) {
         for (std::size_t i = 0; i < one.size(); ++i) {
             ASSERT_TRUE(Same(one[i], many[i])) << "replicate " << i + 1 << " with " << threads << " threads";
         }
+    }
+}
+
+// The experiment's results, run on a thread of its own; none when it has not
+// ended within the time, so that a hang fails the test instead of stopping
+// the suite (the thread is then left running).
+std::optional<std::vector<ReplicateResult>> ResultsWithin(std::chrono::seconds limit,
+                                                          const ReplicateExperiment& experiment) {
+    auto done = std::make_shared<std::promise<std::vector<ReplicateResult>>>();
+    std::future<std::vector<ReplicateResult>> results = done->get_future();
+    std::thread([done, experiment] { done->set_value(Results(experiment)); }).detach();
+    if (results.wait_for(limit) != std::future_status::ready) return std::nullopt;
+    return results.get();
+}
+
+TEST(ReplicateExperimentTest, AnyThreadCountEndsWithTheSameResults) {
+    const ParameterTexts texts{"4", "6", "0.5", "30"};
+    const auto one = Results(ReplicateExperiment(texts, ".", 3, 5, 1));
+    // 256 replicates a thread per round: these counts once made a round of 0.
+    for (unsigned threads : {1u << 24, 3u << 24, 4278190080u, 4294967295u}) {
+        const auto many = ResultsWithin(std::chrono::seconds(20), ReplicateExperiment(texts, ".", 3, 5, threads));
+        ASSERT_TRUE(many.has_value()) << threads << " threads: no end";
+        ASSERT_EQ(many->size(), one.size());
+        for (std::size_t i = 0; i < one.size(); ++i) EXPECT_TRUE(Same(one[i], (*many)[i])) << threads;
+    }
+}
+
+TEST(ReplicateExperimentTest, ASystemOutOfThreadsRunsOnTheThreadsItStarted) {
+    const ParameterTexts texts{"7", "9", "0.4", "200"};
+    const auto one = Results(ReplicateExperiment(texts, ".", 11, 600, 1));
+    for (int room : {0, 2}) {
+        ReplicateExperiment experiment(texts, ".", 11, 600, 8);
+        int asked = 0;
+        experiment.UseThreadStarter([&](std::function<void()> work) {
+            if (++asked > room) {
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return std::thread(std::move(work));
+        });
+        const auto many = Results(experiment);
+        EXPECT_GT(asked, room) << "the system ran out";
+        ASSERT_EQ(many.size(), one.size()) << room << " threads";
+        for (std::size_t i = 0; i < one.size(); ++i) ASSERT_TRUE(Same(one[i], many[i])) << "replicate " << i + 1;
     }
 }
 

@@ -17,15 +17,24 @@ std::string Format(const char* format, ...) {
     return buffer;
 }
 
-std::string Verdict(const Estimate& e, double theory) { return e.Holds(theory) ? "inside" : "OUTSIDE"; }
+// ": inside" or ": OUTSIDE" the estimate's interval; nothing without an interval.
+std::string Verdict(const Estimate& e, double theory) {
+    if (!e.Interval) return "";
+    return e.Holds(theory) ? ": inside" : ": OUTSIDE";
+}
+
+// "1 deme", "n demes".
+std::string DemesText(std::uint64_t n) {
+    return Format("%llu deme%s", static_cast<unsigned long long>(n), n == 1 ? "" : "s");
+}
 
 std::string ShareLine(const char* what, const Estimate& e, const char* theoryName, double theory,
                       const ReplicateTally& t, double exact) {
     std::string line = Format("%-24s %.6f (95%% CI %.6f to %.6f)\n", what, e.Value, e.Low, e.High);
     if (!t.HasTheory()) return line;
-    line += Format("%-24s theory %s = %.6g: %s\n", "", theoryName, theory, Verdict(e, theory).c_str());
+    line += Format("%-24s theory %s = %.6g%s\n", "", theoryName, theory, Verdict(e, theory).c_str());
     if (t.HasExactTimes()) {
-        line += Format("%-24s exact Wright-Fisher chain = %.6f: %s\n", "", exact, Verdict(e, exact).c_str());
+        line += Format("%-24s exact Wright-Fisher chain = %.6f%s\n", "", exact, Verdict(e, exact).c_str());
     }
     return line;
 }
@@ -33,12 +42,14 @@ std::string ShareLine(const char* what, const Estimate& e, const char* theoryNam
 std::string TimeLine(const char* what, const Estimate& e, const char* theoryName, double theory,
                      const ReplicateTally& t, double exact) {
     if (e.Count == 0) return Format("%-24s none\n", what);
-    std::string line = Format("%-24s mean %.4f, sd %.4f, 95%% CI %.4f to %.4f (%llu demes)\n", what, e.Value, e.Sd,
-                              e.Low, e.High, static_cast<unsigned long long>(e.Count));
+    std::string line = e.Interval ? Format("%-24s mean %.4f, sd %.4f, 95%% CI %.4f to %.4f (%s)\n", what, e.Value,
+                                           e.Sd, e.Low, e.High, DemesText(e.Count).c_str())
+                                  : Format("%-24s mean %.4f (%s), too few demes for an interval\n", what, e.Value,
+                                           DemesText(e.Count).c_str());
     if (!t.HasTheory()) return line;
-    line += Format("%-24s Kimura-Ohta %s = %.4f: %s\n", "", theoryName, theory, Verdict(e, theory).c_str());
+    line += Format("%-24s Kimura-Ohta %s = %.4f%s\n", "", theoryName, theory, Verdict(e, theory).c_str());
     if (t.HasExactTimes()) {
-        line += Format("%-24s exact Wright-Fisher chain = %.4f: %s\n", "", exact, Verdict(e, exact).c_str());
+        line += Format("%-24s exact Wright-Fisher chain = %.4f%s\n", "", exact, Verdict(e, exact).c_str());
     }
     return line;
 }

@@ -1,5 +1,6 @@
 // The replicate summary's text: no interval and no verdict for a single
-// deme, Student's interval for a few, and the right number words.
+// deme, Student's interval for a few, the right number words, and notes that
+// say what the shares and the chain's numbers are.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -69,7 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"TwoDemes", 2, 0.5, 32767, {}, {10, 30},
                    {"generation of loss:      mean 20.0000, sd 14.1421, 95% CI -107.0620 to 147.0620 (2 demes)\n" +
                     kPad + "Kimura-Ohta t0(q0) = 27.7259: inside\n"},
-                   {}}),
+                   {}},
+        // Cut short: the shares are over all demes, the chain's shares are
+        // probabilities by the limit.
+        ReportCase{"CutShort", 3, 0.5, 20, {15}, {},
+                   {"still segregating at the generation limit: 2 demes; the shares are over all demes, the times\n"
+                    "over those fixed or lost by then",
+                    "the exact chain's shares are the probabilities of fixation and of loss by the generation limit"},
+                   {"conditional", "count only"}},
+        ReportCase{"OneLeft", 2, 0.5, 20, {15}, {},
+                   {"still segregating at the generation limit: 1 deme; "}, {}},
+        ReportCase{"StartLost", 4, 0.0, 100, {}, {}, {"theory: q0 is 0: no deme can drift\n"}, {"between"}},
+        ReportCase{"StartFixed", 4, 1.0, 100, {}, {}, {"theory: q0 is 1: no deme can drift\n"}, {"between"}}),
     [](const testing::TestParamInfo<ReportCase>& row) { return std::string(row.param.Name); });
 
 }  // namespace

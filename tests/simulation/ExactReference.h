@@ -12,11 +12,15 @@
 
 namespace kirvo::testing_exact {
 
-// floor(numerator x 2^shift / denominator), which must be below 2^64, and
-// how twice the remainder compares with the divisor: the rest's rounding.
+// q = floor(numerator x 2^Shift / denominator), below 2^64, and how twice
+// the remainder compares with the divisor: the rest's rounding.
 struct ScaledQuotient {
     std::uint64_t Quotient;
-    std::strong_ordering Rest;
+    int Shift;
+    std::strong_ordering Rest;  // 2 x remainder <=> divisor
+
+    // Whether q rounds up, to nearest, ties to even.
+    bool RoundsUp() const { return Rest > 0 || (Rest == 0 && (Quotient & 1) != 0); }
 };
 
 inline ScaledQuotient QuotientAt(const BigUnsigned& numerator, const BigUnsigned& denominator, int shift) {
@@ -25,32 +29,30 @@ inline ScaledQuotient QuotientAt(const BigUnsigned& numerator, const BigUnsigned
     shift >= 0 ? remainder.ShiftLeft(shift) : divisor.ShiftLeft(-shift);
     const std::uint64_t quotient = remainder.DivideWithSmallQuotient(divisor);
     remainder.ShiftLeft(1);
-    return {quotient, remainder <=> divisor};
+    return {quotient, shift, remainder <=> divisor};
 }
 
-// The shift at which that quotient has exactly `bits` bits (1..64); both > 0.
-inline int ShiftForBits(const BigUnsigned& numerator, const BigUnsigned& denominator, int bits) {
+// The quotient at the shift that gives it exactly `bits` bits (1..64); both > 0.
+inline ScaledQuotient QuotientWithBits(const BigUnsigned& numerator, const BigUnsigned& denominator, int bits) {
     const int shift = bits - 1 - (numerator.BitLength() - denominator.BitLength());
-    const bool shortBy1 = QuotientAt(numerator, denominator, shift).Quotient < std::uint64_t{1} << (bits - 1);
-    return shortBy1 ? shift + 1 : shift;
+    const ScaledQuotient first = QuotientAt(numerator, denominator, shift);
+    if (first.Quotient >= std::uint64_t{1} << (bits - 1)) return first;
+    return QuotientAt(numerator, denominator, shift + 1);
 }
-
-// Whether a quotient with this rest rounds up, to nearest, ties to even.
-inline bool RoundsUp(const ScaledQuotient& q) { return q.Rest > 0 || (q.Rest == 0 && (q.Quotient & 1) != 0); }
 
 // numerator / denominator x 2^binaryExponent rounded once to extended, ties
 // to even, with the format's denormals and overflow to infinity; both > 0.
 inline SoftExtended RoundRatio(const BigUnsigned& numerator, const BigUnsigned& denominator, int binaryExponent) {
-    // Pick `shift` so that q has exactly 64 bits, then fewer when the result is denormal.
-    int shift = ShiftForBits(numerator, denominator, 64);
-    int field = SoftExtended::kBias + 63 + binaryExponent - shift;
+    // q of exactly 64 bits, then fewer when the result is denormal.
+    ScaledQuotient scaled = QuotientWithBits(numerator, denominator, 64);
+    int field = SoftExtended::kBias + 63 + binaryExponent - scaled.Shift;
     if (field < 1) {
-        shift += field - 1;  // denormal: the scale of the smallest normal
+        // Denormal: the scale of the smallest normal.
+        scaled = QuotientAt(numerator, denominator, scaled.Shift + field - 1);
         field = 0;
     }
-    const ScaledQuotient scaled = QuotientAt(numerator, denominator, shift);
     std::uint64_t q = scaled.Quotient;
-    if (RoundsUp(scaled)) {
+    if (scaled.RoundsUp()) {
         if (++q == 0) {
             q = SoftExtended::kIntegerBit;
             ++field;
@@ -64,10 +66,9 @@ inline SoftExtended RoundRatio(const BigUnsigned& numerator, const BigUnsigned& 
 // numerator / denominator x 2^binaryExponent rounded once to the nearest
 // double, ties to even; both > 0 and the result a normal double.
 inline double RoundRatioToDouble(const BigUnsigned& numerator, const BigUnsigned& denominator, int binaryExponent) {
-    const int shift = ShiftForBits(numerator, denominator, 53);
-    const ScaledQuotient scaled = QuotientAt(numerator, denominator, shift);
-    const std::uint64_t q = scaled.Quotient + (RoundsUp(scaled) ? 1 : 0);
-    return std::ldexp(static_cast<double>(q), binaryExponent - shift);
+    const ScaledQuotient scaled = QuotientWithBits(numerator, denominator, 53);
+    const std::uint64_t q = scaled.Quotient + (scaled.RoundsUp() ? 1 : 0);
+    return std::ldexp(static_cast<double>(q), binaryExponent - scaled.Shift);
 }
 
 // The magnitude of a finite non-zero value as significand x 2^exponent.

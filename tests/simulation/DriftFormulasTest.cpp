@@ -13,6 +13,8 @@
 namespace kirvo {
 namespace {
 
+using testing_exact::RoundRatioToDouble;
+
 BigUnsigned Power(std::uint32_t base, int exponent) {
     BigUnsigned power(1);
     for (int i = 0; i < exponent; ++i) power.MultiplyBy(base);
@@ -41,17 +43,18 @@ class DriftFormulasTest : public testing::TestWithParam<int> {};
 TEST_P(DriftFormulasTest, ExpectedFstAndHeterozygosityAreTheNearestDoubles) {
     const std::uint32_t copies = static_cast<std::uint32_t>(GetParam());
     for (int t : {1, 2, 10, 1000}) {
-        const BigUnsigned all = Power(copies, t);        // (2N)^t
-        const BigUnsigned kept = Power(copies - 1, t);   // (2N - 1)^t
+        const BigUnsigned all = Power(copies, t);       // (2N)^t
+        const BigUnsigned kept = Power(copies - 1, t);  // (2N - 1)^t
         BigUnsigned lost = all;
         lost.Subtract(kept);
         // F_t = ((2N)^t - (2N - 1)^t) / (2N)^t.
-        EXPECT_EQ(ExpectedFst(GetParam(), t), testing_exact::RoundRatioToDouble(lost, all, 0)) << "2N = " << copies << ", t = " << t;
+        EXPECT_EQ(ExpectedFst(GetParam(), t), RoundRatioToDouble(lost, all, 0))
+            << "2N = " << copies << ", t = " << t;
         // H_t = 2 q (1 - q) (2N - 1)^t / (2N)^t.
         for (double q : {0.5, 0.3, 0.001}) {
             const ExactStart start = StartOf(q);
             EXPECT_EQ(ExpectedHeterozygosity(q, GetParam(), t),
-                      testing_exact::RoundRatioToDouble(start.Numerator.Times(kept), all, 1 - 2 * start.Scale))
+                      RoundRatioToDouble(start.Numerator.Times(kept), all, 1 - 2 * start.Scale))
                 << "2N = " << copies << ", t = " << t << ", q0 = " << q;
         }
     }

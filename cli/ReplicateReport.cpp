@@ -17,15 +17,24 @@ std::string Format(const char* format, ...) {
     return buffer;
 }
 
-std::string Verdict(const Estimate& e, double theory) { return e.Holds(theory) ? "inside" : "OUTSIDE"; }
+// ": inside" or ": OUTSIDE" the estimate's interval; nothing without an interval.
+std::string Verdict(const Estimate& e, double theory) {
+    if (!e.Interval) return "";
+    return e.Holds(theory) ? ": inside" : ": OUTSIDE";
+}
+
+// "1 deme", "n demes".
+std::string DemesText(std::uint64_t n) {
+    return Format("%llu deme%s", static_cast<unsigned long long>(n), n == 1 ? "" : "s");
+}
 
 std::string ShareLine(const char* what, const Estimate& e, const char* theoryName, double theory,
                       const ReplicateTally& t, double exact) {
     std::string line = Format("%-24s %.6f (95%% CI %.6f to %.6f)\n", what, e.Value, e.Low, e.High);
     if (!t.HasTheory()) return line;
-    line += Format("%-24s theory %s = %.6g: %s\n", "", theoryName, theory, Verdict(e, theory).c_str());
+    line += Format("%-24s theory %s = %.6g%s\n", "", theoryName, theory, Verdict(e, theory).c_str());
     if (t.HasExactTimes()) {
-        line += Format("%-24s exact Wright-Fisher chain = %.6f: %s\n", "", exact, Verdict(e, exact).c_str());
+        line += Format("%-24s exact Wright-Fisher chain = %.6f%s\n", "", exact, Verdict(e, exact).c_str());
     }
     return line;
 }
@@ -33,14 +42,22 @@ std::string ShareLine(const char* what, const Estimate& e, const char* theoryNam
 std::string TimeLine(const char* what, const Estimate& e, const char* theoryName, double theory,
                      const ReplicateTally& t, double exact) {
     if (e.Count == 0) return Format("%-24s none\n", what);
-    std::string line = Format("%-24s mean %.4f, sd %.4f, 95%% CI %.4f to %.4f (%llu demes)\n", what, e.Value, e.Sd,
-                              e.Low, e.High, static_cast<unsigned long long>(e.Count));
+    std::string line = e.Interval ? Format("%-24s mean %.4f, sd %.4f, 95%% CI %.4f to %.4f (%s)\n", what, e.Value,
+                                           e.Sd, e.Low, e.High, DemesText(e.Count).c_str())
+                                  : Format("%-24s mean %.4f (%s), too few demes for an interval\n", what, e.Value,
+                                           DemesText(e.Count).c_str());
     if (!t.HasTheory()) return line;
-    line += Format("%-24s Kimura-Ohta %s = %.4f: %s\n", "", theoryName, theory, Verdict(e, theory).c_str());
+    line += Format("%-24s Kimura-Ohta %s = %.4f%s\n", "", theoryName, theory, Verdict(e, theory).c_str());
     if (t.HasExactTimes()) {
-        line += Format("%-24s exact Wright-Fisher chain = %.4f: %s\n", "", exact, Verdict(e, exact).c_str());
+        line += Format("%-24s exact Wright-Fisher chain = %.4f%s\n", "", exact, Verdict(e, exact).c_str());
     }
     return line;
+}
+
+// Why a run from q0 outside (0, 1) has no theory beside it.
+std::string NoDriftNote(double q0) {
+    if (q0 == 0.0 || q0 == 1.0) return Format("theory: q0 is %d: no deme can drift\n", q0 == 1.0 ? 1 : 0);
+    return "theory: q0 is not between 0 and 1, so no deme drifts\n";
 }
 
 }  // namespace
@@ -54,15 +71,18 @@ std::string ReplicateReportText(const ReplicateTally& t) {
     text += TimeLine("generation of fixation:", t.FixationTime(), "t1(q0)", t.TheoryFixationTime(), t,
                      t.ExactFixationTime());
     text += TimeLine("generation of loss:", t.LossTime(), "t0(q0)", t.TheoryLossTime(), t, t.ExactLossTime());
-    if (!theory) return text + "theory: q0 is not between 0 and 1, so no deme drifts\n";
+    if (!theory) return text + NoDriftNote(t.TheoryFixedForA());
     if (t.StillSegregating() != 0) {
-        text += Format("still segregating at the generation limit: %llu demes; the fractions and times count only\n"
-                       "the demes fixed or lost by then, so theory applies only when a run goes on to the end\n",
-                       static_cast<unsigned long long>(t.StillSegregating()));
+        text += Format("still segregating at the generation limit: %s; the shares are over all demes, the times\n"
+                       "over those fixed or lost by then: q0 and t1, t0 hold only for runs that go on to the end\n",
+                       DemesText(t.StillSegregating()).c_str());
     }
     text += "t1(p) = -4N(1-p)ln(1-p)/p and t0(p) = -4Np ln(p)/(1-p) are diffusion approximations\n"
             "(Kimura and Ohta 1969), about 2 generations above the exact means for small N\n";
-    if (t.HasExactTimes()) text += "the exact chain counts only demes fixed or lost by the generation limit, as the runs do\n";
+    if (t.HasExactTimes()) {
+        text += "the exact chain's shares are the probabilities of fixation and of loss by the generation limit,\n"
+                "its times the mean generations of the demes fixed or lost by then, as the runs count them\n";
+    }
     return text;
 }
 

@@ -7,9 +7,10 @@
 
 namespace kirvo::cli {
 
-// Fractions fixed for A and lost, and the mean generations of fixation and
-// of loss with their 95 % intervals, each beside its theory value and
-// whether that value lies inside the interval.
+// Shares of all demes fixed for A and lost, and the mean generations of
+// fixation and of loss with their 95 % intervals (none for a mean of a
+// single deme), each beside its theory value and, where there is an
+// interval, whether that value lies inside it.
 std::string ReplicateReportText(const ReplicateTally& tally);
 
 }  // namespace kirvo::cli

@@ -6,10 +6,14 @@
 
 namespace kirvo {
 
-// Expected heterozygosity after t generations: 2p(1 - p)(1 - 1/2N)^t.
+// Expected heterozygosity after t generations: 2p(1 - p)(1 - 1/2N)^t, the
+// double nearest its exact value (the same bits on every processor);
+// copies = 2N >= 2, generation t >= 0.
 double ExpectedHeterozygosity(double p, int copies, int generation);
 
-// Expected fixation index after t generations: 1 - (1 - 1/2N)^t.
+// Expected fixation index after t generations: 1 - (1 - 1/2N)^t, the double
+// nearest its exact value, free of the cancellation of 1 - (1 - 1/2N) for
+// small t; copies = 2N >= 2, generation t >= 0.
 double ExpectedFst(int copies, int generation);
 
 // Kimura and Ohta's (1969) mean time to fixation, given fixation, in

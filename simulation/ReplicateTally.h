@@ -16,12 +16,26 @@ struct Estimate {
     double Value = 0.0;   // the estimate (a fraction, or a mean in generations)
     double Low = 0.0;     // lower end of its 95 % confidence interval
     double High = 0.0;    // upper end
-    double Sd = 0.0;      // standard deviation of the sample (means only)
+    double Sd = 0.0;      // standard deviation of the sample (means of 2 or more demes only)
     std::uint64_t Count = 0;  // demes it rests on
+    bool Interval = false;    // whether Low..High is an interval (none for a mean of under 2 demes)
 
-    // Whether value lies inside [Low, High].
-    bool Holds(double value) const { return Low <= value && value <= High; }
+    // Whether there is an interval and value lies inside [Low, High].
+    bool Holds(double value) const { return Interval && Low <= value && value <= High; }
 };
+
+// The share successes/trials with Wilson's score interval; no interval for 0 trials.
+Estimate ShareEstimate(std::uint64_t successes, std::uint64_t trials);
+
+// The mean of count values from their sum and sum of squares, with the
+// sample's standard deviation and Student's t interval (count - 1 degrees of
+// freedom); no interval for fewer than 2 values.
+Estimate MeanEstimate(std::uint64_t count, std::uint64_t sum, std::uint64_t sum2);
+
+// The 97.5 % quantile of Student's t with degrees >= 1 degrees of freedom,
+// the factor of a two-sided 95 % interval (12.7062 at 1, toward 1.95996);
+// within 1e-13 of the exact value.
+double StudentQuantile975(std::uint64_t degrees);
 
 class ReplicateTally {
 public:

@@ -1,8 +1,10 @@
-// Exact rational arithmetic for checking extended results: a ratio of big
-// integers times a power of two, rounded once to the x87 format by plain
-// long division (no extended arithmetic involved).
+// Exact rational arithmetic for checking extended and double results: a
+// ratio of big integers times a power of two, rounded once to the x87 format
+// or to double by plain long division (no rounding floating-point step).
 #pragma once
 
+#include <cmath>
+#include <compare>
 #include <cstdint>
 
 #include "BigUnsigned.h"
@@ -10,30 +12,47 @@
 
 namespace kirvo::testing_exact {
 
+// q = floor(numerator x 2^Shift / denominator), below 2^64, and how twice
+// the remainder compares with the divisor: the rest's rounding.
+struct ScaledQuotient {
+    std::uint64_t Quotient;
+    int Shift;
+    std::strong_ordering Rest;  // 2 x remainder <=> divisor
+
+    // Whether q rounds up, to nearest, ties to even.
+    bool RoundsUp() const { return Rest > 0 || (Rest == 0 && (Quotient & 1) != 0); }
+};
+
+inline ScaledQuotient QuotientAt(const BigUnsigned& numerator, const BigUnsigned& denominator, int shift) {
+    BigUnsigned remainder = numerator;
+    BigUnsigned divisor = denominator;
+    shift >= 0 ? remainder.ShiftLeft(shift) : divisor.ShiftLeft(-shift);
+    const std::uint64_t quotient = remainder.DivideWithSmallQuotient(divisor);
+    remainder.ShiftLeft(1);
+    return {quotient, shift, remainder <=> divisor};
+}
+
+// The quotient at the shift that gives it exactly `bits` bits (1..64); both > 0.
+inline ScaledQuotient QuotientWithBits(const BigUnsigned& numerator, const BigUnsigned& denominator, int bits) {
+    const int shift = bits - 1 - (numerator.BitLength() - denominator.BitLength());
+    const ScaledQuotient first = QuotientAt(numerator, denominator, shift);
+    if (first.Quotient >= std::uint64_t{1} << (bits - 1)) return first;
+    return QuotientAt(numerator, denominator, shift + 1);
+}
+
 // numerator / denominator x 2^binaryExponent rounded once to extended, ties
 // to even, with the format's denormals and overflow to infinity; both > 0.
 inline SoftExtended RoundRatio(const BigUnsigned& numerator, const BigUnsigned& denominator, int binaryExponent) {
-    // Pick `shift` so that q = floor(numerator x 2^shift / denominator) has
-    // exactly 64 bits, then fewer when the result is denormal.
-    int shift = 63 - (numerator.BitLength() - denominator.BitLength());
-    const auto quotientAt = [&](int s, BigUnsigned& remainder, BigUnsigned& divisor) {
-        remainder = numerator;
-        divisor = denominator;
-        s >= 0 ? remainder.ShiftLeft(s) : divisor.ShiftLeft(-s);
-        return remainder.DivideWithSmallQuotient(divisor);
-    };
-    BigUnsigned remainder, divisor;
-    std::uint64_t q = quotientAt(shift, remainder, divisor);
-    if (q < SoftExtended::kIntegerBit) q = quotientAt(++shift, remainder, divisor);
-    int field = SoftExtended::kBias + 63 + binaryExponent - shift;
+    // q of exactly 64 bits, then fewer when the result is denormal.
+    ScaledQuotient scaled = QuotientWithBits(numerator, denominator, 64);
+    int field = SoftExtended::kBias + 63 + binaryExponent - scaled.Shift;
     if (field < 1) {
-        shift += field - 1;  // denormal: the scale of the smallest normal
+        // Denormal: the scale of the smallest normal.
+        scaled = QuotientAt(numerator, denominator, scaled.Shift + field - 1);
         field = 0;
-        q = quotientAt(shift, remainder, divisor);
     }
-    remainder.ShiftLeft(1);
-    const auto order = remainder <=> divisor;
-    if (order > 0 || (order == 0 && (q & 1) != 0)) {
+    std::uint64_t q = scaled.Quotient;
+    if (scaled.RoundsUp()) {
         if (++q == 0) {
             q = SoftExtended::kIntegerBit;
             ++field;
@@ -42,6 +61,14 @@ inline SoftExtended RoundRatio(const BigUnsigned& numerator, const BigUnsigned& 
     }
     if (field >= SoftExtended::kSpecialExponent) return SoftExtended::FromBits(0x7FFF, SoftExtended::kIntegerBit);
     return SoftExtended::FromBits(static_cast<std::uint16_t>(field), q);
+}
+
+// numerator / denominator x 2^binaryExponent rounded once to the nearest
+// double, ties to even; both > 0 and the result a normal double.
+inline double RoundRatioToDouble(const BigUnsigned& numerator, const BigUnsigned& denominator, int binaryExponent) {
+    const ScaledQuotient scaled = QuotientWithBits(numerator, denominator, 53);
+    const std::uint64_t q = scaled.Quotient + (scaled.RoundsUp() ? 1 : 0);
+    return std::ldexp(static_cast<double>(q), binaryExponent - scaled.Shift);
 }
 
 // The magnitude of a finite non-zero value as significand x 2^exponent.

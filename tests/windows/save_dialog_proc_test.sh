@@ -40,11 +40,23 @@ finish() {
 }
 trap finish EXIT
 
+# The first visible window of the program named $1 (a regular expression),
+# waiting up to $2 seconds; empty if none. xdotool's own --sync fails when a
+# window it looks at closes meanwhile (the menu), so this asks again.
+find_window() {
+    local found=""
+    for _ in $(seq 0 $(($2 * 10))); do
+        found=$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1)
+        [ -n "$found" ] && break
+        sleep 0.1
+    done
+    echo "$found"
+}
 # Qt's file dialog starts in the folder last visited: keep the user's settings out of it.
 export XDG_CONFIG_HOME=$work/config
 "$program" >"$work/program.log" 2>&1 &
 pid=$!
-main=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Kirvo Simulation $' | head -1)
+main=$(find_window '^Kirvo Simulation $' 30)
 [ -n "$main" ] || fail "the main window did not show"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 
@@ -53,7 +65,7 @@ xdotool mousemove --sync $((X + 40)) $((Y + 478))
 xdotool click 3
 sleep 0.5
 xdotool key Down Down Return
-dialog=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Save Picture As$' | head -1)
+dialog=$(find_window '^Save Picture As$' 10)
 [ -n "$dialog" ] || fail "Save Picture As did not open"
 ok "Save Picture As opens"
 
@@ -65,10 +77,10 @@ xdotool key Escape
 sleep 0.5
 xdotool key Escape
 for _ in $(seq 50); do
-    xdotool search --all --onlyvisible --pid "$pid" --name '^Save Picture As$' >/dev/null 2>&1 || break
+    [ -z "$(find_window '^Save Picture As$' 0)" ] && break
     sleep 0.1
 done
-xdotool search --all --onlyvisible --pid "$pid" --name '^Save Picture As$' >/dev/null 2>&1 &&
+[ -n "$(find_window '^Save Picture As$' 0)" ] &&
     fail "the dialog hangs after /proc/ was typed: Escape does not close it (program in $(cat "/proc/$pid/wchan" 2>/dev/null))"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 ok "after /proc/ is typed the dialog still answers: Escape closes it"

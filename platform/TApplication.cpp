@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
-#include <QLibraryInfo>
 #include <QScreen>
 
 #include <sys/socket.h>

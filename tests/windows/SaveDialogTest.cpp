@@ -14,6 +14,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 
 #include "PictureMenu.h"
 #include "PlatformTestMain.h"

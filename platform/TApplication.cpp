@@ -1,7 +1,10 @@
 #include "TApplication.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
@@ -9,7 +12,15 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
 
 #include "FloatingPoint.h"
 #include "FontFiles.h"
@@ -118,7 +129,98 @@ qreal PrimaryScreenRatio() {
     return screen != nullptr ? screen->devicePixelRatio() : 1.0;
 }
 
+// The value after the last -name (or --name) among the program's arguments, or nullptr.
+const char* OptionValue(int argc, char** argv, std::string_view name) {
+    const char* value = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string_view argument = argv[i];
+        // Qt takes its options with one dash or two.
+        if (argument.starts_with("--")) argument.remove_prefix(1);
+        if (argument.starts_with('-') && argument.substr(1) == name) value = argv[i + 1];
+    }
+    return value;
+}
+
+// The platform plugins Qt tries in turn ("xcb", "wayland", "offscreen", ...,
+// without their options), picked as Qt picks them: -platform, else
+// QT_QPA_PLATFORM, else X11, after Wayland in a Wayland session.
+QStringList PlatformsToTry(int argc, char** argv) {
+    QString names = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (const char* given = OptionValue(argc, argv, "platform"); given != nullptr) {
+        names = QString::fromLocal8Bit(given);
+    }
+    if (names.isEmpty()) {
+        names = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ? QStringLiteral("wayland;xcb")
+                                                                                        : QStringLiteral("xcb");
+    }
+    QStringList platforms;
+    for (const QString& entry : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        platforms.append(entry.section(QLatin1Char(':'), 0, 0));
+    }
+    return platforms;
+}
+
+// Whether an X server answers at display (nullptr: DISPLAY's) and lets this program in.
+bool XDisplayOpens(const char* display) {
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return opened;
+}
+
+// Whether something accepts a connection on the Unix socket at path.
+bool UnixSocketAccepts(const QByteArray& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(path.size()) >= sizeof(address.sun_path)) return false;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int socketFile = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socketFile < 0) return false;
+    const bool accepted = connect(socketFile, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    close(socketFile);
+    return accepted;
+}
+
+// Whether a Wayland compositor listens where libwayland connects: a connection
+// handed over in WAYLAND_SOCKET, else WAYLAND_DISPLAY (wayland-0 when unset),
+// a path of its own or a name in XDG_RUNTIME_DIR.
+bool WaylandDisplayOpens() {
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) return true;
+    QString socketPath = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    if (!socketPath.startsWith(QLatin1Char('/'))) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty()) return false;
+        socketPath = runtime + QLatin1Char('/') + socketPath;
+    }
+    return UnixSocketAccepts(QFile::encodeName(socketPath));
+}
+
+// Whether Qt's Wayland platform plugin is installed (Debian's qt6-wayland is optional).
+bool WaylandPluginInstalled() {
+    QStringList folders = qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    folders.append(QLibraryInfo::path(QLibraryInfo::PluginsPath));
+    return std::any_of(folders.cbegin(), folders.cend(), [](const QString& folder) {
+        return !QDir(folder + QStringLiteral("/platforms")).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+    });
+}
+
+// Whether Qt can start on platform: X11 and Wayland need their display; the
+// other platforms (offscreen, vnc, ...) report their own problems.
+bool PlatformOpens(const QString& platform, const char* xDisplay) {
+    if (platform == QLatin1String("xcb")) return XDisplayOpens(xDisplay);
+    if (platform.startsWith(QLatin1String("wayland"))) return WaylandPluginInstalled() && WaylandDisplayOpens();
+    return true;
+}
+
 }  // namespace
+
+void TApplication::RequireDisplay(int argc, char** argv) {
+    const char* xDisplay = OptionValue(argc, argv, "display");
+    const QStringList platforms = PlatformsToTry(argc, argv);
+    const bool opens = std::any_of(platforms.cbegin(), platforms.cend(),
+                                   [xDisplay](const QString& platform) { return PlatformOpens(platform, xDisplay); });
+    if (!opens) throw std::runtime_error(kNoDisplayMessage);
+}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Only the main form's close ends the program, not the last window closed.

@@ -19,8 +19,20 @@ namespace kirvo::platform {
 class TApplication : public QApplication {
     Q_OBJECT
 public:
+    // What the program says, and exits 1 with, when it finds no display to open.
+    static constexpr const char* kNoDisplayMessage =
+        "Kirvo Simulation needs a graphical display (DISPLAY or WAYLAND_DISPLAY is not set or cannot be "
+        "opened); `kirvo` runs without one.";
+
     // Sets up the window system; windows stay open until the main form closes.
+    // Qt aborts the program here when it cannot open the display: call RequireDisplay first.
     TApplication(int& argc, char** argv);
+
+    // Before the application object exists: throws std::runtime_error(kNoDisplayMessage)
+    // when every window system Qt would try for these arguments and this environment
+    // (-platform, QT_QPA_PLATFORM; X11 through -display or DISPLAY, Wayland through
+    // WAYLAND_DISPLAY) cannot be opened. Other platforms (offscreen, vnc, ...) pass.
+    static void RequireDisplay(int argc, char** argv);
 
     // Delivers an event; last resort: a std::exception escaping its handler is shown in the error box.
     bool notify(QObject* receiver, QEvent* event) override;

@@ -1,6 +1,8 @@
 #include "TEdit.h"
 
+#include <QGuiApplication>
 #include <QSignalBlocker>
+#include <QStyleHints>
 
 #include <limits>
 
@@ -17,6 +19,37 @@ TEdit::TEdit(QWidget* parent, const QRect& geometry, const QString& text) : QLin
     setGeometry(geometry);
     length_ = text.size();
     connect(this, &QLineEdit::textChanged, this, &TEdit::BoundUndoHistory);
+    connect(this, &QLineEdit::textChanged, this, &TEdit::UpdateBlinking);
+}
+
+TEdit::~TEdit() {
+    if (heldFlashTime_ >= 0) QGuiApplication::styleHints()->setCursorFlashTime(heldFlashTime_);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    UpdateBlinking();
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    UpdateBlinking();
+}
+
+void TEdit::UpdateBlinking() {
+    const bool still = hasFocus() && text().size() > kLongestBlinkingText;
+    if (still == (heldFlashTime_ >= 0)) return;
+    // The flash time is the application's: only the box with the focus blinks,
+    // and Qt restarts its cursor (lit) whenever the flash time changes.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    if (still) {
+        heldFlashTime_ = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else {
+        const int flashTime = heldFlashTime_;
+        heldFlashTime_ = -1;
+        hints->setCursorFlashTime(flashTime);
+    }
 }
 
 void TEdit::BoundUndoHistory(const QString& text) {

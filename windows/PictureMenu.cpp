@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+#include "NameOnlyIconProvider.h"
 #include "PictureWriter.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -21,6 +22,22 @@ const QString kFilters = QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);
 QString SuffixOf(const QString& filter) {
     const qsizetype dot = filter.lastIndexOf('.');
     return filter.mid(dot + 1).chopped(1);
+}
+
+// Asks for the picture's file; filter: the kind chosen. Qt's own dialog, with
+// icons and types from the names alone: guessing a listed file's type from its
+// content would hang the program on files like /proc/kmsg, whose reads block.
+QString AskPicturePath(QWidget& parent, QString& filter) {
+    platform::NameOnlyIconProvider icons;  // outlives the dialog
+    QFileDialog dialog(&parent, PictureMenu::tr("Save Picture As"), QString(), kFilters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A native dialog would not take the icon provider.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    filter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace
@@ -45,7 +62,7 @@ void PictureMenu::CopyPicture() { QGuiApplication::clipboard()->setImage(WindowI
 
 void PictureMenu::SavePictureAs() {
     QString filter;
-    QString path = QFileDialog::getSaveFileName(&form_, tr("Save Picture As"), QString(), kFilters, &filter);
+    QString path = AskPicturePath(form_, filter);
     if (path.isEmpty()) return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != "png" && suffix != "svg" && suffix != "pdf") path += "." + SuffixOf(filter);

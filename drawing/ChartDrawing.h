@@ -61,24 +61,35 @@ private:
     bool PointColumn(std::size_t i, int& column) const;
     // Text under point i: its label, or its x in the number format.
     std::string BottomLabel(std::size_t i) const;
-    // A black text of one line centred in box.
+    // One line of words in the chart face and ink, centred in box.
     Text CentredText(std::string words, Box box, Rgb ink) const;
 
+    // The title lines, centred at the top, in blue.
     void AddTitleTexts(std::vector<Text>& texts) const;
+    // The labels of the left axis's labelled ticks, right-aligned beside them.
     void AddLeftLabelTexts(std::vector<Text>& texts) const;
+    // The labels under the bottom axis that ShownLabels keeps.
     void AddBottomLabelTexts(std::vector<Text>& texts) const;
+    // The bottom axis title under its labels, the left one turned to read upward.
     void AddAxisTitleTexts(std::vector<Text>& texts) const;
 
-    // The white sheet under plot, ticks and texts.
+    // The white sheet under plot, ticks and texts, inside the bevel.
     Box SheetBox(const std::vector<Text>& texts) const;
+    // The panel in its colour with its raised one-pixel bevel.
     void AddPanel(Drawing& drawing) const;
+    // Every bar, with its outline when BarPen, clipped to the plotting area.
     void AddBars(Drawing& drawing) const;
     // The bar of point i, unclipped; empty when it has none.
     Box BarBox(std::size_t i) const;
+    // Each point's value in a box above its bar, joined to it by a line.
     void AddMarks(Drawing& drawing) const;
+    // Labelled ticks and grid lines of the left axis, then its minor ticks.
     void AddLeftAxis(Drawing& drawing) const;
+    // Three minor ticks in every labelled step of the left axis.
     void AddLeftMinorTicks(Drawing& drawing) const;
+    // A tick under every point in view and its grid line, then the minor ticks.
     void AddBottomAxis(Drawing& drawing) const;
+    // Three minor ticks between neighbouring points on the bottom axis.
     void AddBottomMinorTicks(Drawing& drawing) const;
 
     ChartInput input_;            // what is drawn

@@ -25,6 +25,7 @@ struct PaintState {
     std::optional<drawing::Face> Face;         // face of the last text written; none before the first
 };
 
+// Each Paint draws one operation.
 void Paint(QPainter& painter, const drawing::FillRect& step, PaintState&) {
     painter.fillRect(QtRect(step.Area), QtColour(step.Colour));
 }

@@ -11,7 +11,7 @@ using namespace kirvo::drawing;
 
 namespace {
 
-// The texts of a frame, in painting order.
+// The texts of a frame, in painting order; they point into drawing.
 std::vector<const Text*> Texts(const Drawing& drawing) {
     std::vector<const Text*> texts;
     for (const DrawOp& op : drawing) {
@@ -45,7 +45,8 @@ TEST(PlotFrameDrawingTest, TextsStandInMeasuredWhiteCells) {
         {1, {"0", "1", "0", "Generations", "1", "0,5", "Q"}},
     };
     for (const Case& c : cases) {
-        const auto texts = Texts(PlotFrameDrawing(c.Generations, "1", "0,5", FixedMeasure()));
+        const Drawing drawing = PlotFrameDrawing(c.Generations, "1", "0,5", FixedMeasure());
+        const auto texts = Texts(drawing);
         ASSERT_EQ(texts.size(), c.Words.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
             EXPECT_EQ(texts[i]->Words, c.Words[i]) << c.Generations;
@@ -58,7 +59,8 @@ TEST(PlotFrameDrawingTest, TextsStandInMeasuredWhiteCells) {
 }
 
 TEST(PlotFrameDrawingTest, TickTextsHangUnderTheirTicks) {
-    const auto texts = Texts(PlotFrameDrawing(32767, "1", "0.5", FixedMeasure()));
+    const Drawing drawing = PlotFrameDrawing(32767, "1", "0.5", FixedMeasure());
+    const auto texts = Texts(drawing);
     ASSERT_EQ(texts.size(), 7u);
     const std::vector<Point> corners{{25, 405}, {650, 405}, {340, 405}, {340, 425}, {15, 25}, {15, 205}, {5, 205}};
     for (std::size_t i = 0; i < texts.size(); ++i) {

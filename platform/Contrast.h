@@ -5,10 +5,12 @@
 
 #include <QColor>
 
+#include "ColourContrast.h"
+
 namespace kirvo::platform {
 
 // Least contrast ratio at which text of normal size reads well.
-inline constexpr double kLeastTextContrast = 4.5;
+inline constexpr double kLeastTextContrast = drawing::kLeastTextContrast;
 
 // Relative luminance of `colour` (alpha ignored), 0 for black to 1 for white.
 double RelativeLuminance(const QColor& colour);

@@ -83,7 +83,7 @@ void TCanvas::Line(int x0, int y0, int x1, int y1) {
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
-    const QFont font = TApplication::WindowFont();
+    const QFont font = TextFont();
     const QFontMetrics metrics(font);
     const QRect cell(x, y, metrics.horizontalAdvance(text), metrics.height());
     if (brushSolid_) {
@@ -98,6 +98,8 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
     MarkDrawn(cell);
 }
+
+QFont TCanvas::TextFont() { return TApplication::WindowFont(); }
 
 const QImage& TCanvas::Image() const { return image_; }
 

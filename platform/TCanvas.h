@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
@@ -36,6 +37,8 @@ public:
     void Line(int x0, int y0, int x1, int y1);
     // Text with its cell's top-left at (x, y), in the window font; cell filled with the brush when solid.
     void TextOut(int x, int y, const QString& text);
+    // The font TextOut writes in: the window font of the primary screen.
+    static QFont TextFont();
     // The kept pixels, at device resolution (its devicePixelRatio is the
     // screen's); transparent where nothing was drawn. At ratio 1 pixel (x, y)
     // is client-area pixel (x, y).

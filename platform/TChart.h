@@ -4,6 +4,8 @@
 #pragma once
 
 #include "ChartAxis.h"
+#include "ChartDrawing.h"
+#include "QtTextMeasure.h"
 #include "TBarSeries.h"
 
 #include <QColor>
@@ -94,6 +96,9 @@ public:
     QColor BackColor() const;
     // Sets the plotting area's colour and makes its fill solid.
     void SetBackColor(const QColor& colour);
+    // Takes a designed look's title, axis titles, grid, ticks, back wall and
+    // bar settings (a solid back wall through SetBackColor).
+    void UseLook(const drawing::ChartLook& look);
 
     // The plotting area in widget pixels; its border rows and columns are the
     // frame, the left axis runs along its left column, the bottom axis along
@@ -141,17 +146,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Where everything goes at the current size and settings.
-    struct TLayout {
-        QRect Plot;        // plotting area, frame on its border
-        TRange Left;       // left axis range
-        TRange Bottom;     // bottom axis range
-        double LeftStep;   // value between labelled left ticks (> 0)
-        bool WholeSteps;   // true: the left ticks are whole numbers
-        int LineHeight;    // height of one line of chart text, pixels
-        int MarginX;       // panel margin at the left and right, pixels
-        int MarginY;       // panel margin at the top and bottom, pixels
-    };
     // An axis's scaling settings, as saved before the first zoom.
     struct TScaling {
         bool Automatic = true;  // the axis's Automatic
@@ -159,63 +153,10 @@ private:
         double Maximum = 1.0;   // the axis's Maximum
     };
 
-    // Works out the layout from the widget size, the settings and the series.
-    TLayout ComputeLayout() const;
-    // Last plot row, given the text line height and the margin, pixels.
-    int PlotBottomRow(int lineHeight, int marginY) const;
-    // First plot row, given the text line height and the margin, pixels.
-    int PlotTopRow(int lineHeight, int marginY) const;
-    // Width of the widest left axis label for these ticks, pixels.
-    int LeftLabelWidth(TRange range, double step) const;
-    // The texts of Texts() for `layout`.
-    std::vector<TTextCell> TextCells(const TLayout& layout) const;
-    // The title lines, centred at the top, in blue.
-    void AddTitleCells(std::vector<TTextCell>& cells, const TLayout& layout) const;
-    // The labels of the left axis's labelled ticks, right-aligned beside them.
-    void AddLeftLabelCells(std::vector<TTextCell>& cells, const TLayout& layout) const;
-    // The labels under the bottom axis that ShownLabels keeps.
-    void AddBottomLabelCells(std::vector<TTextCell>& cells, const TLayout& layout) const;
-    // The bottom axis title under its labels, the left one turned to read upward.
-    void AddAxisTitleCells(std::vector<TTextCell>& cells, const TLayout& layout) const;
-    // Column of point i's centre on the bottom axis; NaN or off the plot: none.
-    bool PointColumn(int i, const TLayout& layout, int& column) const;
-    // The white sheet under texts, plot and ticks, when TextsNeedSheet().
-    QRect SheetRect(const TLayout& layout, const std::vector<TTextCell>& cells) const;
-    // The left axis range when it scales automatically: 0 and every y included.
-    TRange AutomaticLeftRange() const;
-    // The bottom axis range when it scales automatically: room for every bar.
-    TRange AutomaticBottomRange() const;
-    // Room one point has on the x axis (distance between neighbouring x), > 0.
-    double PointSpacing() const;
-    // The range `axis` is drawn with, `automatic` being its automatic range.
-    static TRange ShownRange(const TAxis& axis, TRange automatic);
-    // Whether every finite y of the series is a whole number (true when it has none).
-    bool AllValuesWhole() const;
-    // Fills the one-pixel border just inside `rect` with `colour`.
-    static void FrameRect(QPainter& painter, const QRect& rect, const QColor& colour);
-
-    // The button-face panel with its raised one-pixel bevel.
-    void PaintPanel(QPainter& painter) const;
-    // Every text cell, each in its colour, the upward ones turned.
-    static void PaintTexts(QPainter& painter, const std::vector<TTextCell>& cells);
-    // The plotting area's fill, when BackWall's brush is solid.
-    void PaintBackWall(QPainter& painter, const TLayout& layout) const;
-    // Every point's bar, clipped to the plotting area.
-    void PaintBars(QPainter& painter, const TLayout& layout) const;
-    // The rectangle of point i's bar in widget pixels; empty when it has none.
-    QRect BarRect(int i, const TLayout& layout) const;
-    // Each point's value in a box above its bar, joined to it by a line.
-    void PaintMarks(QPainter& painter, const TLayout& layout) const;
-    // Labelled ticks and grid lines of the left axis.
-    void PaintLeftAxis(QPainter& painter, const TLayout& layout) const;
-    // Three minor ticks in every labelled step of the left axis.
-    void PaintLeftMinorTicks(QPainter& painter, const TLayout& layout) const;
-    // A tick under every point in view; grid lines.
-    void PaintBottomAxis(QPainter& painter, const TLayout& layout) const;
-    // Three minor ticks between neighbouring points on the bottom axis.
-    void PaintBottomMinorTicks(QPainter& painter, const TLayout& layout) const;
-    // Text under point i's bar: its label, or its x when it has none.
-    QString BottomLabel(int i) const;
+    // What the chart draws now: size, settings, points, zoom state, panel colour and locale.
+    drawing::ChartInput Input() const;
+    // The chart laid out from Input(), measured in ChartFont().
+    drawing::ChartDrawing Layout() const;
     // The dotted zoom rectangle while a drag is going on.
     void PaintDragRectangle(QPainter& painter) const;
 
@@ -230,6 +171,7 @@ private:
     // Puts saved scaling settings back into `axis`.
     static void RestoreScaling(TAxis& axis, const TScaling& scaling);
 
+    QtTextMeasure measure_;     // the chart's text widths, in ChartFont()
     TBarSeries Bars;            // the chart's series
     bool Dragging = false;      // true between a zoom-starting press and its release
     QPoint DragFrom;            // where the drag started, widget pixels

@@ -6,20 +6,20 @@
 #include <functional>
 #include <utility>
 
+#include "DistributionChart.h"
+#include "FormBuilder.h"
+#include "PainterDrawing.h"
 #include "NumberTexts.h"
 #include "PictureMenu.h"
 #include "RunSimulation.h"
 #include "Unit2.h"
 
-using kirvo::platform::FormLayout;
 using kirvo::platform::TButton;
 using kirvo::platform::TChart;
 using kirvo::platform::TEdit;
 using kirvo::platform::TLabel;
 
 namespace {
-
-const FormLayout kLayout{"Kirvo Simulation ", 77, 67, 971, 648, QSize(961, 613)};
 
 // Pushes the plot's last pixels to the screen however the run ends.
 class PresentAtExit {
@@ -54,73 +54,53 @@ const QString kPlotName = QStringLiteral("Trajectory plot");
 
 namespace kirvo {
 
-TForm1::TForm1() : TForm(kLayout), PlotViews(simulation_) {
-    CreateLabels();
-    CreateControls();
+TForm1::TForm1() : TForm(platform::FormLayoutOf(drawing::MainWindowLayout())), PlotViews(simulation_) {
+    const FormBuilder build(*this, drawing::MainWindowLayout());
+    TakeControls(build);
     ConfigureChart();
-    SetTabOrder({Button1, Edit1, Edit2, Edit3, Edit4, Button2, Button3});
+    build.ApplyTabOrder();
     ReadRegionalSettings();
     NameControls();
     new PictureMenu(*this);
 }
 
-void TForm1::CreateLabels() {
-    QWidget* c = Client();
-    // Created in this order, so a later label covers an earlier one.
-    Label1 = new TLabel(c, 88, 496, "");
-    Label2 = new TLabel(c, 208, 496, "");
-    Label3 = new TLabel(c, 352, 496, "");
-    Label4 = new TLabel(c, 456, 496, "");
-    Label5 = new TLabel(c, 704, 472, "Input Parameters");
-    Label6 = new TLabel(c, 704, 592, "Generation");
-    Label7 = new TLabel(c, 704, 496, "No of Demes");
-    Label8 = new TLabel(c, 704, 560, "Initial Q");
-    Label9 = new TLabel(c, 704, 528, "Deme size");
-    Label10 = new TLabel(c, 24, 472, "Result Summary");
-    Label11 = new TLabel(c, 24, 496, "Generation");
-    Label12 = new TLabel(c, 152, 496, "Fix Demes");
-    Label13 = new TLabel(c, 288, 496, "Average Q");
-    Label14 = new TLabel(c, 432, 496, "Fst");
-}
-
-void TForm1::CreateControls() {
-    QWidget* c = Client();
-    Button1 = new TButton(c, QRect(24, 536, 75, 25), "Run");
-    Chart1 = new TChart(c);
-    Chart1->setGeometry(704, 40, 257, 385);
+void TForm1::TakeControls(const FormBuilder& build) {
+    Label1 = build.Label("Label1");
+    Label2 = build.Label("Label2");
+    Label3 = build.Label("Label3");
+    Label4 = build.Label("Label4");
+    Label5 = build.Label("Label5");
+    Label6 = build.Label("Label6");
+    Label7 = build.Label("Label7");
+    Label8 = build.Label("Label8");
+    Label9 = build.Label("Label9");
+    Label10 = build.Label("Label10");
+    Label11 = build.Label("Label11");
+    Label12 = build.Label("Label12");
+    Label13 = build.Label("Label13");
+    Label14 = build.Label("Label14");
+    Button1 = build.Button("Button1");
+    Chart1 = build.Chart("Chart1");
     Series1 = &Chart1->Series();
-    Edit1 = new TEdit(c, QRect(808, 496, 73, 21), "10");
-    Edit2 = new TEdit(c, QRect(808, 528, 73, 21), "20");
-    Edit3 = new TEdit(c, QRect(808, 560, 73, 21), "0.5");
-    Edit4 = new TEdit(c, QRect(808, 592, 73, 21), "100");
-    Button2 = new TButton(c, QRect(152, 536, 75, 25), "Help");
-    Button3 = new TButton(c, QRect(280, 536, 75, 25), "Print");
+    Edit1 = build.Edit("Edit1");
+    Edit2 = build.Edit("Edit2");
+    Edit3 = build.Edit("Edit3");
+    Edit4 = build.Edit("Edit4");
+    Button2 = build.Button("Button2");
+    Button3 = build.Button("Button3");
     Button1->SetOnClick([this] { Button1Click(); });
     Button2->SetOnClick([this] { Button2Click(); });
     Button3->SetOnClick([this] { Button3Click(); });
 }
 
 void TForm1::ConfigureChart() {
-    // The chart's stored settings, in the order they are applied.
+    // The chart's stored settings that change nothing on screen, then its designed look.
     Chart1->AllowPanning = TChart::pmNone;
-    Chart1->BackWall.Brush.Style = TChart::bsClear;
-    Chart1->BackWall.Color = Qt::white;
-    Chart1->Title.Text = QStringList{"Deme distribution of Q"};
-    Chart1->SetBackColor(Qt::white);
-    Chart1->BottomAxis.Grid.Visible = false;
-    Chart1->BottomAxis.MinorTicks.Visible = false;
-    Chart1->BottomAxis.Title.Caption = "Q";
-    Chart1->LeftAxis.Grid.Visible = false;
-    Chart1->LeftAxis.Title.Caption = "No. of demes";
     Chart1->Legend.Visible = false;
     Chart1->View3D = false;
     Chart1->setFocusPolicy(Qt::NoFocus);
-    Series1->Marks.ArrowLength = 20;
-    Series1->Marks.Visible = false;
-    Series1->BarPen.Visible = false;
-    Series1->BarWidthPercent = 100;
-    Series1->SideMargins = false;
-    Series1->SeriesColor = QColor(255, 0, 0);
+    Chart1->UseLook(drawing::DistributionChartLook());
+    Series1->SeriesColor = platform::QtColour(drawing::kRed);
     Series1->XValues = {false, "X", 1.0, kirvo::platform::TBarSeries::loAscending};
     Series1->YValues = {false, "Bar", 1.0, kirvo::platform::TBarSeries::loNone};
 }

@@ -17,6 +17,7 @@
 
 namespace kirvo {
 
+class FormBuilder;
 class TForm2;
 
 // The main window. It owns the program's one simulation and shows its runs
@@ -89,8 +90,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void CreateLabels();
-    void CreateControls();
+    // Takes the controls the builder made from the window's layout table, and wires the buttons.
+    void TakeControls(const FormBuilder& build);
     void ConfigureChart();
     void ReadRegionalSettings();
     QString RealText(Extended value) const;

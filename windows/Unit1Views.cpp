@@ -1,14 +1,14 @@
 // The main window's three views of a run: the trajectory plot on the window
 // surface, the distribution chart and the result summary labels.
+#include "DistributionChart.h"
 #include "NumberTexts.h"
+#include "PainterDrawing.h"
 #include "PlotFrame.h"
 #include "Unit1.h"
 
 namespace {
 
 QString IntText(long long value) { return QString::fromStdString(kirvo::IntToText(value)); }
-
-const QColor kBarColour(255, 0, 0);
 
 }  // namespace
 
@@ -38,8 +38,8 @@ void TForm1::DrawPiece(int deme, const kirvo::PlotSegment& piece) {
 
 void TForm1::ShowClasses(const kirvo::FrequencyClasses& classes) {
     Series1->Clear();
-    for (int j = 0; j < kirvo::kClassCount; ++j) {
-        Series1->Add(classes.Count[static_cast<std::size_t>(j)], RealText(Extended(j) / Extended(10)), kBarColour);
+    for (const drawing::ChartPoint& point : drawing::ClassPoints(classes.Count, simulation_.DecimalSeparator)) {
+        Series1->Add(point.Y, QString::fromStdString(point.Label), platform::QtColour(point.Colour));
     }
 }
 

@@ -28,6 +28,8 @@ public:
     void Polyline(const QPolygon& points);
     // Text with its cell's top-left at (x, y) in the window font; cell filled when the brush is solid.
     void TextOut(int x, int y, const QString& text);
+    // The font TextOut writes in.
+    const QFont& TextFont() const { return font_; }
 
 private:
     QPainter& painter_;

@@ -1,0 +1,53 @@
+// The designed layout of the program's two windows: caption, place and size
+// of each window, and every control's name, kind, place, size, text and tab
+// stop. The Qt windows build themselves from it; the web page lays out the
+// same windows from it.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace kirvo::drawing {
+
+// What a control is.
+enum class ControlKind {
+    Label,   // one line of text, as wide as its text, 13 pixels high
+    Edit,    // a one-line edit box
+    Button,  // a push button
+    Chart,   // the distribution chart
+};
+
+// One control as designed (client-area pixels at 96 pixels per inch).
+struct ControlLayout {
+    std::string_view Name;  // the control's name in its window ("Label1", "Edit1" ...)
+    ControlKind Kind;       // what it is
+    int Left;               // left edge, pixels from the client area's left
+    int Top;                // top edge, pixels from the client area's top
+    int Width;              // width, pixels; 0 for a label (it fits its text)
+    int Height;             // height, pixels; 0 for a label (one line, 13 pixels)
+    std::string_view Text;  // caption, button text or a box's default text; "" for none (the chart: its look holds its texts)
+    int TabStop;            // place in the tab order, 1 = first focused; 0: not a tab stop
+};
+
+// One window as designed.
+struct WindowLayout {
+    std::string_view Caption;  // the window's caption, exact text
+    int Left;                  // outer left edge, pixels from the screen's left
+    int Top;                   // outer top edge, pixels from the screen's top
+    int Width;                 // outer width, frame included, pixels
+    int Height;                // outer height, frame and caption bar included, pixels
+    int ClientWidth;           // width the controls need; a narrower client area scrolls
+    int ClientHeight;          // height the controls need; a lower client area scrolls
+    std::span<const ControlLayout> Controls;  // in creation order: a later label covers an earlier one
+};
+
+// The main window Form1.
+const WindowLayout& MainWindowLayout();
+
+// The help window Form2.
+const WindowLayout& HelpWindowLayout();
+
+// The control of window named name; throws std::out_of_range("No control <name>") when it has none.
+const ControlLayout& FindControl(const WindowLayout& window, std::string_view name);
+
+}  // namespace kirvo::drawing

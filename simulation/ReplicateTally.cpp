@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DriftFormulas.h"
+#include "Extended.h"
 
 namespace kirvo {
 namespace {
@@ -85,14 +86,16 @@ Estimate MeanEstimate(std::uint64_t count, std::uint64_t sum, std::uint64_t sum2
     Estimate e;
     e.Count = count;
     if (count == 0) return e;
-    const long double n = static_cast<long double>(count);
-    const long double mean = static_cast<long double>(sum) / n;
+    // The sums are taken in the extended type, as every model expression, so
+    // that the means are the same bits on every processor.
+    const Extended n = Extended(count);
+    const Extended mean = Extended(sum) / n;
     e.Value = static_cast<double>(mean);
     // One value says nothing of the spread: no deviation, no interval.
     if (count < 2) return e;
-    const long double squares = static_cast<long double>(sum2) - mean * static_cast<long double>(sum);
-    const long double variance = squares / (n - 1);
-    e.Sd = static_cast<double>(std::sqrt(std::max(variance, 0.0L)));
+    const Extended squares = Extended(sum2) - mean * Extended(sum);
+    const auto variance = static_cast<double>(squares / (n - Extended(1)));
+    e.Sd = std::sqrt(std::max(variance, 0.0));
     const double half = StudentQuantile975(count - 1) * e.Sd / std::sqrt(static_cast<double>(count));
     e.Low = e.Value - half;
     e.High = e.Value + half;

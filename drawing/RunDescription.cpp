@@ -1,13 +1,15 @@
 #include "RunDescription.h"
 
+#include "DistributionChart.h"
 #include "Extended.h"
 #include "NumberTexts.h"
+#include "WindowLayouts.h"
 
-namespace kirvo {
+namespace kirvo::drawing {
 namespace {
 
-// The summary line's captions, in the order of RunSummaryTexts::Values.
-constexpr std::array<const char*, 4> kSummaryCaptions = {"Generation", "Fix Demes", "Average Q", "Fst"};
+// The caption of a main-window label.
+std::string Caption(std::string_view label) { return std::string(FindControl(MainWindowLayout(), label).Text); }
 
 }  // namespace
 
@@ -17,27 +19,25 @@ RunSummaryTexts SummaryTexts(std::int16_t generation, std::uint8_t fixedDemes, c
              RealToText(Widen(summary.Fst), separator)}};
 }
 
-std::string ClassLabel(int j, const std::string& separator) {
-    return RealToText(Extended(j) / Extended(10), separator);
-}
-
 std::string PlotDescription(const RunParameters& run, const RunSummaryTexts& summary, const std::string& separator) {
     std::string text = "Q of " + IntToText(run.DemeCount) + " demes of size " + IntToText(run.DemeSize) +
                        " from Initial Q " + RealToText(Widen(run.InitialQ), separator) + " over " +
-                       IntToText(run.Generations) + " generations. Result Summary: ";
-    for (std::size_t i = 0; i < kSummaryCaptions.size(); ++i) {
-        text += std::string(i > 0 ? ", " : "") + kSummaryCaptions[i] + " " + summary.Values[i];
+                       IntToText(run.Generations) + " generations. " + Caption("Label10") + ": ";
+    // The summary line's captions stand left of their values, Label11..Label14.
+    constexpr std::array<std::string_view, 4> kCaptions = {"Label11", "Label12", "Label13", "Label14"};
+    for (std::size_t i = 0; i < kCaptions.size(); ++i) {
+        text += (i > 0 ? ", " : "") + Caption(kCaptions[i]) + " " + summary.Values[i];
     }
     return text + ".";
 }
 
 std::string ChartDescription(const FrequencyClasses& classes, const std::string& separator) {
     std::string text = "No. of demes in each class of Q: ";
-    for (int j = 0; j < kClassCount; ++j) {
-        text += (j > 0 ? "; " : "") + ClassLabel(j, separator) + ": " +
-                RealToText(Widen(classes.Count[static_cast<std::size_t>(j)]), separator);
+    const std::vector<ChartPoint> points = ClassPoints(classes.Count, separator);
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        text += (j > 0 ? "; " : "") + points[j].Label + ": " + RealToText(Widen(points[j].Y), separator);
     }
     return text + ".";
 }
 
-}  // namespace kirvo
+}  // namespace kirvo::drawing

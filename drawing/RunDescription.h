@@ -1,6 +1,6 @@
-// What a run shows in words: the summary line's values, the chart's class
-// labels, and the descriptions given to assistive technology after a run.
-// One definition for the desktop window and the page.
+// What a run shows in words: the summary line's values and the descriptions
+// given to assistive technology after a run. One definition for the desktop
+// window and the page.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 
 #include "Records.h"
 
-namespace kirvo {
+namespace kirvo::drawing {
 
 // The descriptions before the first run.
 inline constexpr const char* kNoRunDescription = "No run yet.";
@@ -25,15 +25,14 @@ struct RunSummaryTexts {
 RunSummaryTexts SummaryTexts(std::int16_t generation, std::uint8_t fixedDemes, const PopulationSummary& summary,
                              const std::string& separator);
 
-// Label of chart class j (0..10): j/10 in the number texts ("0", "0.1", …, "1").
-std::string ClassLabel(int j, const std::string& separator);
-
 // The plot's description: "Q of 10 demes of size 20 from Initial Q 0.5 over
 // 100 generations. Result Summary: Generation 100, Fix Demes 7, Average Q
-// 0.6, Fst 0.55." — the run's parameters and the summary line with its captions.
+// 0.6, Fst 0.55." — the run's parameters, then the summary line with the
+// main window's captions.
 std::string PlotDescription(const RunParameters& run, const RunSummaryTexts& summary, const std::string& separator);
 
-// The chart's description: "No. of demes in each class of Q: 0: 3; 0.1: 0; …; 1: 4."
+// The chart's description, each class with its bar's label: "No. of demes in
+// each class of Q: 0: 3; 0.1: 0; …; 1: 4."
 std::string ChartDescription(const FrequencyClasses& classes, const std::string& separator);
 
-}  // namespace kirvo
+}  // namespace kirvo::drawing

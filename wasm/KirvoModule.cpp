@@ -8,14 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "ChartDrawing.h"
+#include "DistributionChart.h"
+#include "DrawingJson.h"
 #include "FrequencyClass.h"
 #include "NumberTexts.h"
+#include "PlotFrameDrawing.h"
 #include "PlotViews.h"
 #include "RandomSource.h"
 #include "RunDescription.h"
 #include "RunSimulation.h"
 #include "Simulation.h"
 #include "SimulationError.h"
+#include "WidthTableMeasure.h"
 
 namespace kirvo::wasm {
 namespace {
@@ -30,13 +35,13 @@ public:
     ParameterTexts Texts;                 // the four boxes' texts
     std::vector<std::int32_t> Pieces;     // unread pieces, 5 numbers each
     FrequencyClasses Classes;             // the last generation's classes
-    RunSummaryTexts Summary;              // the summary line's values as shown
+    drawing::RunSummaryTexts Summary;              // the summary line's values as shown
     RunParameters Shown;                  // the parameters of the run the summary belongs to
     bool Begun = false;                   // whether a run began and has not failed
 
     void ShowClasses(const FrequencyClasses& classes) override { Classes = classes; }
     void ShowSummary(std::int16_t generation, std::uint8_t fixedDemes, const PopulationSummary& summary) override {
-        Summary = SummaryTexts(generation, fixedDemes, summary, simulation_.DecimalSeparator);
+        Summary = drawing::SummaryTexts(generation, fixedDemes, summary, simulation_.DecimalSeparator);
         Shown = simulation_.Parameters;
     }
 
@@ -57,6 +62,17 @@ PageRun& Run() {
 std::string& ErrorMessage() {
     static std::string message;
     return message;
+}
+
+std::string& GroupSeparator() {
+    static std::string separator = ",";
+    return separator;
+}
+
+// The window face the texts are measured in: the bitmap face at device-pixel
+// ratio 1, the scalable one elsewhere.
+drawing::WindowFace FaceOf(int scalable) {
+    return scalable != 0 ? drawing::WindowFace::Scalable : drawing::WindowFace::Bitmap;
 }
 
 // Keeps a returned text alive until the same function is called again.
@@ -150,7 +166,8 @@ EMSCRIPTEN_KEEPALIVE double kirvo_class_count(int j) {
 EMSCRIPTEN_KEEPALIVE const char* kirvo_class_label(int j) {
     static std::string text;
     if (j < 0 || j >= kirvo::kClassCount) return "";
-    return kirvo::wasm::Keep(text, kirvo::ClassLabel(j, Run().Model().DecimalSeparator));
+    return kirvo::wasm::Keep(text, kirvo::drawing::ClassPoints(Run().Classes.Count, Run().Model().DecimalSeparator)
+                                       [static_cast<std::size_t>(j)].Label);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_summary_text(int which) {
@@ -163,16 +180,48 @@ EMSCRIPTEN_KEEPALIVE const char* kirvo_summary_text(int which) {
 EMSCRIPTEN_KEEPALIVE const char* kirvo_plot_description() {
     static std::string text;
     auto& run = Run();
-    if (run.Summary.Values[0].empty()) return kirvo::wasm::Keep(text, kirvo::kNoRunDescription);
-    return kirvo::wasm::Keep(text, kirvo::PlotDescription(run.Shown, run.Summary,
+    if (run.Summary.Values[0].empty()) return kirvo::wasm::Keep(text, kirvo::drawing::kNoRunDescription);
+    return kirvo::wasm::Keep(text, kirvo::drawing::PlotDescription(run.Shown, run.Summary,
                                                           run.Model().DecimalSeparator));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_chart_description() {
     static std::string text;
     auto& run = Run();
-    if (run.Summary.Values[0].empty()) return kirvo::wasm::Keep(text, kirvo::kNoBarsDescription);
-    return kirvo::wasm::Keep(text, kirvo::ChartDescription(run.Classes, run.Model().DecimalSeparator));
+    if (run.Summary.Values[0].empty()) return kirvo::wasm::Keep(text, kirvo::drawing::kNoBarsDescription);
+    return kirvo::wasm::Keep(text, kirvo::drawing::ChartDescription(run.Classes, run.Model().DecimalSeparator));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_plot_frame(int scalable) {
+    static std::string text;
+    const kirvo::Simulation& model = Run().Model();
+    const kirvo::drawing::WidthTableMeasure measure(kirvo::wasm::FaceOf(scalable));
+    const std::string one = kirvo::RealToText(kirvo::Widen(1.0), model.DecimalSeparator);
+    const std::string half = kirvo::RealToText(kirvo::Widen(0.5), model.DecimalSeparator);
+    return kirvo::wasm::Keep(text, kirvo::wasm::DrawingJson(kirvo::drawing::PlotFrameDrawing(
+                                       model.Parameters.Generations, one, half, measure)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_chart(int width, int height, int scalable, int panel, int zoomed, double leftMin,
+                                             double leftMax, double bottomMin, double bottomMax) {
+    static std::string text;
+    auto& run = Run();
+    const kirvo::drawing::WidthTableMeasure measure(kirvo::wasm::FaceOf(scalable));
+    const kirvo::drawing::Rgb colour{static_cast<std::uint8_t>(panel >> 16 & 0xFF),
+                                     static_cast<std::uint8_t>(panel >> 8 & 0xFF), static_cast<std::uint8_t>(panel & 0xFF)};
+    kirvo::drawing::NumberFormat format;
+    format.Point = run.Model().DecimalSeparator;
+    format.Group = kirvo::wasm::GroupSeparator();
+    const kirvo::drawing::ChartDrawing chart(
+        kirvo::drawing::DistributionChartInput(run.Classes.Count, run.Model().DecimalSeparator, width, height,
+                                               {zoomed == 0, leftMin, leftMax}, {zoomed == 0, bottomMin, bottomMax},
+                                               colour, format),
+        measure);
+    return kirvo::wasm::Keep(text, kirvo::wasm::DrawingJson(chart.Operations()));
+}
+
+EMSCRIPTEN_KEEPALIVE void kirvo_set_group_separator(const char* separator) {
+    kirvo::wasm::GroupSeparator() = separator;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_error_message() { return kirvo::wasm::ErrorMessage().c_str(); }

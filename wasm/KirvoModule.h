@@ -67,6 +67,24 @@ const char* kirvo_summary_text(int which);
 const char* kirvo_plot_description();
 const char* kirvo_chart_description();
 
+// The plot box's frame, ticks and labels for the generation limit of the run
+// begun last, as JSON drawing operations (the form DrawingJson.h gives);
+// `scalable` 0 measures with the bitmap face the windows use at device-pixel
+// ratio 1, 1 with the scalable face used at every other ratio.
+const char* kirvo_plot_frame(int scalable);
+
+// The distribution chart of the last generation's classes, width × height
+// logical pixels, as JSON drawing operations: on a panel of colour 0xRRGGBB,
+// its left (count) and bottom (class) axes automatic, or zoomed to
+// leftMin..leftMax and bottomMin..bottomMax when `zoomed` is 1. Axis values
+// are written with the decimal separator and the group separator.
+const char* kirvo_chart(int width, int height, int scalable, int panel, int zoomed, double leftMin, double leftMax,
+                        double bottomMin, double bottomMax);
+
+// The separator between groups of three digits in the chart's axis values
+// ("," in English, "." in German).
+void kirvo_set_group_separator(const char* separator);
+
 // The message of the last failure exactly as the error box shows it (with
 // the full stop the box adds), "" when the last call did not fail.
 const char* kirvo_error_message();

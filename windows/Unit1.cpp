@@ -11,6 +11,7 @@
 #include "PainterDrawing.h"
 #include "NumberTexts.h"
 #include "PictureMenu.h"
+#include "RunDescription.h"
 #include "RunSimulation.h"
 #include "Unit2.h"
 
@@ -44,8 +45,6 @@ public:
 private:
     std::function<void()> done_;
 };
-
-QString WholeText(long long value) { return QString::fromStdString(kirvo::IntToText(value)); }
 
 // Accessible name of the plot: the window surface it is drawn on.
 const QString kPlotName = QStringLiteral("Trajectory plot");
@@ -136,29 +135,23 @@ void TForm1::NameControls() {
     for (const auto& [box, caption] : boxes) box->setAccessibleName(caption->Caption());
     for (TButton* button : {Button1, Button2, Button3}) button->setAccessibleName(button->text());
     Client()->setAccessibleName(kPlotName);
-    Client()->setAccessibleDescription(QStringLiteral("No run yet."));
+    Client()->setAccessibleDescription(QString::fromUtf8(drawing::kNoRunDescription));
     Chart1->setAccessibleName(Chart1->Title.Text.join(QLatin1Char(' ')));
-    Chart1->setAccessibleDescription(QStringLiteral("No bars yet."));
+    Chart1->setAccessibleDescription(QString::fromUtf8(drawing::kNoBarsDescription));
 }
 
 void TForm1::DescribeResult() {
     // A run that failed before its first generation left plot, chart and
     // labels as they were (its parameters may be half read): so do the descriptions.
     if (simulation_.State.Generation == 0) return;
-    const kirvo::RunParameters& run = simulation_.Parameters;
-    const QString parameters = QStringLiteral("Q of %1 demes of size %2 from Initial Q %3 over %4 generations.")
-                                   .arg(WholeText(run.DemeCount), WholeText(run.DemeSize), RealText(run.InitialQ),
-                                        WholeText(run.Generations));
     // The summary line as the labels show it.
-    const std::pair<TLabel*, TLabel*> pairs[] = {{Label11, Label1}, {Label12, Label2}, {Label13, Label3}, {Label14, Label4}};
-    QStringList summary;
-    for (const auto& [caption, value] : pairs) summary << caption->Caption() + QLatin1Char(' ') + value->Caption();
-    Client()->setAccessibleDescription(parameters + QStringLiteral(" Result Summary: ") + summary.join(QStringLiteral(", ")) +
-                                       QLatin1Char('.'));
-    QStringList classes;
-    for (int j = 0; j < Series1->Count(); ++j) classes << Series1->Label(j) + QStringLiteral(": ") + RealText(Series1->YValue(j));
-    Chart1->setAccessibleDescription(QStringLiteral("No. of demes in each class of Q: ") + classes.join(QStringLiteral("; ")) +
-                                     QLatin1Char('.'));
+    drawing::RunSummaryTexts summary;
+    const TLabel* values[] = {Label1, Label2, Label3, Label4};
+    for (std::size_t i = 0; i < summary.Values.size(); ++i) summary.Values[i] = values[i]->Caption().toStdString();
+    const std::string& separator = simulation_.DecimalSeparator;
+    Client()->setAccessibleDescription(
+        QString::fromStdString(drawing::PlotDescription(simulation_.Parameters, summary, separator)));
+    Chart1->setAccessibleDescription(QString::fromStdString(drawing::ChartDescription(simulation_.Classes, separator)));
 }
 
 QString TForm1::DecimalSeparator() const { return QString::fromStdString(simulation_.DecimalSeparator); }

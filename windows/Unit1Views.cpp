@@ -1,16 +1,10 @@
 // The main window's three views of a run: the trajectory plot on the window
 // surface, the distribution chart and the result summary labels.
 #include "DistributionChart.h"
-#include "NumberTexts.h"
 #include "PainterDrawing.h"
 #include "PlotFrame.h"
+#include "RunDescription.h"
 #include "Unit1.h"
-
-namespace {
-
-QString IntText(long long value) { return QString::fromStdString(kirvo::IntToText(value)); }
-
-}  // namespace
 
 namespace kirvo {
 
@@ -44,10 +38,10 @@ void TForm1::ShowClasses(const kirvo::FrequencyClasses& classes) {
 }
 
 void TForm1::ShowSummary(std::int16_t generation, std::uint8_t fixedDemes, const kirvo::PopulationSummary& summary) {
-    Label1->SetCaption(IntText(generation));
-    Label2->SetCaption(IntText(fixedDemes));
-    Label3->SetCaption(RealText(summary.AverageQ));
-    Label4->SetCaption(RealText(summary.Fst));
+    const drawing::RunSummaryTexts texts =
+        drawing::SummaryTexts(generation, fixedDemes, summary, simulation_.DecimalSeparator);
+    platform::TLabel* labels[] = {Label1, Label2, Label3, Label4};
+    for (std::size_t i = 0; i < texts.Values.size(); ++i) labels[i]->SetCaption(QString::fromStdString(texts.Values[i]));
 }
 
 }  // namespace kirvo

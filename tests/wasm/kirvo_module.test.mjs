@@ -160,3 +160,29 @@ test('a seed from the clock is told, and a bad seed is refused', () => {
   assert.equal(api.begin('12x'), 0);
   assert.equal(api.errorMessage(), "'12x' is not a valid seed.");
 });
+
+test('the plot frame and the chart come as drawing operations for the last run', () => {
+  const plotFrame = m.cwrap('kirvo_plot_frame', 'string', ['number']);
+  const chart = m.cwrap('kirvo_chart', 'string',
+    ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number', 'number']);
+  api.setSeparator('.');
+  setTexts(['10', '20', '0.5', '250']);
+  assert.equal(api.begin('11'), 1);
+  runToEnd(250);
+  /** @type {{op: string, words?: string, box?: number[], colour?: string, fill?: string|null}[]} */
+  const frame = JSON.parse(plotFrame(0));
+  const frameTexts = frame.filter((op) => op.op === 'text').map((op) => op.words);
+  for (const words of ['0', '1', '0.5', '125', '250']) assert.ok(frameTexts.includes(words), `frame writes ${words}`);
+  assert.notDeepEqual(JSON.parse(plotFrame(1)), frame, 'the scalable face measures its own widths');
+
+  const automatic = JSON.parse(chart(230, 250, 0, 0xf0f0f0, 0, 0, 0, 0, 0));
+  assert.ok(automatic.some((op) => op.op === 'text' && op.words === 'Deme distribution of Q'));
+  const counts = Array.from({ length: 11 }, (_, j) => api.classCount(j));
+  const bars = automatic.filter((op) => (op.op === 'fill' || op.op === 'frame') &&
+    (op.colour === '#ff0000' || op.fill === '#ff0000'));
+  assert.equal(bars.length, counts.filter((n) => n > 0).length, 'one red bar per class with demes');
+  const zoomed = JSON.parse(chart(230, 250, 0, 0xf0f0f0, 1, 0, 2, 3, 7));
+  assert.notDeepEqual(zoomed, automatic, 'a zoom changes the drawing');
+  const dark = JSON.parse(chart(230, 250, 0, 0x202020, 0, 0, 0, 0, 0));
+  assert.ok(dark.length > automatic.length, 'on a dark panel the texts get their white sheet');
+});

@@ -27,7 +27,7 @@ if(KIRVO_WASM_THREADS)
   # the program sees the real file system and a closed pipe is an error, as
   # on Linux. EXIT_RUNTIME: the exit status is the program's.
   string(APPEND KIRVO_WASM_FLAGS " -pthread")
-  string(APPEND KIRVO_WASM_LINK_FLAGS " -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=4 -sPROXY_TO_PTHREAD=1"
+  string(APPEND KIRVO_WASM_LINK_FLAGS " -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=2 -sPROXY_TO_PTHREAD=1"
                                       " -Wno-pthreads-mem-growth")
 endif()
 set(CMAKE_C_FLAGS_INIT "${KIRVO_WASM_FLAGS}")

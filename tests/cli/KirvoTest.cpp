@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--replicates", "2", "--threads", "4294967297"}, "--threads takes at most 1024, not '4294967297'"},
         UsageCase{{"--replicates", "2", "--threads", "99999999999999999999x"},
                   "--threads needs a whole number of at least 1, not '99999999999999999999x'"},
-        UsageCase{{"--kernel", "sse9"}, "--kernel takes portable, avx2, avx512 or neon, not 'sse9'"},
+        UsageCase{{"--kernel", "sse9"}, "--kernel takes portable, avx2, avx512, neon or simd128, not 'sse9'"},
         UsageCase{{"--csv=1"}, "unknown option '--csv=1'"}, UsageCase{{"run"}, "unknown option 'run'"},
         UsageCase{{"--replicates", "0"}, "--replicates needs a whole number of at least 1, not '0'"},
         UsageCase{{"--replicates", "1000001"}, "--replicates takes at most 1000000, not '1000001'"},

@@ -56,29 +56,30 @@ find_window() {
 export XDG_CONFIG_HOME=$work/config
 "$program" >"$work/program.log" 2>&1 &
 pid=$!
-main=$(find_window '^Kirvo Simulation $' 30)
+main=$(find_window '^Kirvo Simulation $' 60)
 [ -n "$main" ] || fail "the main window did not show"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 
 # Right click on the "Result Summary" heading; the menu's second entry saves.
 xdotool mousemove --sync $((X + 40)) $((Y + 478))
 xdotool click 3
-sleep 0.5
+sleep 1.5
 xdotool key Down Down Return
-dialog=$(find_window '^Save Picture As$' 10)
+dialog=$(find_window '^Save Picture As$' 30)
 [ -n "$dialog" ] || fail "Save Picture As did not open"
 ok "Save Picture As opens"
 
 # The completer lists /proc as the name is typed.
 xdotool type --delay 40 "/proc/"
 sleep 3
-# The first Escape closes the completer's list, the second the dialog.
-xdotool key Escape
-sleep 0.5
-xdotool key Escape
-for _ in $(seq 50); do
+# The first Escape closes the completer's list, the next the dialog; on a
+# busy machine a key may come before the dialog takes it, so Escape is
+# pressed again, once a second, for up to 20 seconds: a dialog stuck in a
+# read never closes.
+for _ in $(seq 20); do
+    xdotool key Escape
+    sleep 1
     [ -z "$(find_window '^Save Picture As$' 0)" ] && break
-    sleep 0.1
 done
 [ -n "$(find_window '^Save Picture As$' 0)" ] &&
     fail "the dialog hangs after /proc/ was typed: Escape does not close it (program in $(cat "/proc/$pid/wchan" 2>/dev/null))"

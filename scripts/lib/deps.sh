@@ -21,8 +21,42 @@ kirvo_ask_administrator() {
     echo "    apt-get update && apt-get install -y --no-install-recommends $1" >&2
 }
 
+# The files apt and dpkg lock while they work.
+KIRVO_APT_LOCKS=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
+
+# Whether a process holds a lock on one of KIRVO_APT_LOCKS. Read from
+# /proc/locks (device:inode of every lock), which needs neither root nor a tool.
+kirvo_package_manager_busy() {
+    local lock inodes=" "
+    for lock in "${KIRVO_APT_LOCKS[@]}"; do
+        [ -e "$lock" ] && inodes+="$(stat -L -c %i "$lock") "
+    done
+    [ "$inodes" != " " ] && [ -r /proc/locks ] || return 1
+    awk -v inodes="$inodes" '
+        { for (i = 1; i <= NF; i++)
+              if ($i ~ /^[0-9a-f]+:[0-9a-f]+:[0-9]+$/) {
+                  split($i, id, ":")
+                  if (index(inodes, " " id[3] " ")) busy = 1
+              } }
+        END { exit !busy }' /proc/locks
+}
+
+# Waits, saying so, while another apt or dpkg works, at most $1 seconds:
+# apt-get update does not wait for the package lists' lock on every apt version.
+kirvo_wait_for_package_manager() {
+    local waited=0
+    kirvo_package_manager_busy || return 0
+    echo "Waiting for the package manager…"
+    while [ "$waited" -lt "$1" ] && kirvo_package_manager_busy; do
+        sleep 1
+        waited=$((waited + 1))
+    done
+}
+
 # Installs the missing ones among the named packages, as root or through sudo;
-# without either it prints the line for an administrator and fails.
+# without either it prints the line for an administrator and fails. apt waits
+# up to 10 minutes for another apt or dpkg to finish; when it fails all the
+# same, its own error stands on stderr and the install is reported failed.
 kirvo_need() {
     local missing sudo=""
     missing=$(kirvo_missing_packages "$@")
@@ -36,9 +70,12 @@ kirvo_need() {
     fi
     echo "Installing: $missing"
     export DEBIAN_FRONTEND=noninteractive
+    kirvo_wait_for_package_manager 600
+    local wait=(-o DPkg::Lock::Timeout=600)
     # shellcheck disable=SC2086
-    if ! { $sudo apt-get update -qq && $sudo apt-get install -y -qq --no-install-recommends $missing; }; then
-        kirvo_ask_administrator "$missing"
+    if ! { $sudo apt-get "${wait[@]}" update -qq &&
+           $sudo apt-get "${wait[@]}" install -y -qq --no-install-recommends $missing; }; then
+        echo "Installing $missing failed; the error is above." >&2
         return 1
     fi
 }

@@ -33,12 +33,12 @@ lintian --pedantic --fail-on error "$deb" || fail "lintian reports errors"
 
 echo "-- install"
 if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    kirvo_as_root apt-get remove -y -qq "$package" >/dev/null
+    kirvo_as_root apt-get -o DPkg::Lock::Timeout=600 remove -y -qq "$package" >/dev/null
 fi
 before=$(mktemp); after=$(mktemp)
 trap 'rm -f "$before" "$after"' EXIT
 file_list >"$before"
-kirvo_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+kirvo_as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$deb" >/dev/null
 
 echo "-- installed files"
 # The launcher is named after the package and leads to the program file Project2.
@@ -80,7 +80,7 @@ if [ -n "${KIRVO_TEST_DISPLAY:-}" ]; then
 fi
 
 echo "-- remove"
-kirvo_as_root apt-get remove -y -qq "$package" >/dev/null
+kirvo_as_root apt-get -o DPkg::Lock::Timeout=600 remove -y -qq "$package" >/dev/null
 status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
 case $status in "" | *" not-installed") ;; *) fail "$package is still '$status'" ;; esac
 file_list >"$after"

@@ -48,8 +48,11 @@ TEST(ReplicateTallyTest, StudentQuantilesMatchTheTable) {
                  {5, 2.570581835636316},  {10, 2.228138851986275}, {30, 2.042272456301238},
                  {100, 1.983971518523552}, {499, 1.964729390987689}, {500, 1.964719837467368},
                  {1000, 1.962339080826408}, {10000, 1.960201239890626}, {100000000, 1.959964008262767}};
+    // The C libraries' lgamma, log1p and exp differ in their last bits (the
+    // quantile at 499 degrees is 1.1e-13 off on aarch64): 1e-12 of the value
+    // still fails any wrong formula, and the summary prints four decimals.
     for (const auto& row : table) {
-        EXPECT_NEAR(StudentQuantile975(row.Degrees), row.Quantile, 1e-13) << row.Degrees;
+        EXPECT_NEAR(StudentQuantile975(row.Degrees), row.Quantile, 1e-12 * row.Quantile) << row.Degrees;
     }
     EXPECT_NEAR(StudentQuantile975(std::uint64_t{1} << 62), 1.959963984540054, 1e-15);
 }

@@ -46,7 +46,7 @@ kirvo_wasm_build() {
 # x86-64 with every kernel this processor runs and under node with each of
 # the module's kernels (SIMD128, portable).
 kirvo_wasm_same_output() {
-    local root=$1 out run kernel status=0 compared=0
+    local root=$1 out run kernel wasm code status=0 compared=0
     out=$(mktemp -d)
     local -a runs=("--csv --demes-q --seed 11"
                    "--csv --demes-q --seed 7 --demes 100 --size 1000 --initial-q 0.3 --generations 400"
@@ -65,16 +65,18 @@ kirvo_wasm_same_output() {
                    "--help")
     for run in "${runs[@]}"; do
         for kernel in portable avx2 avx512; do
+            code=0
             # shellcheck disable=SC2086
-            "$root/build/bin/kirvo" --kernel "$kernel" $run >"$out/$kernel.out" 2>"$out/$kernel.err"
-            echo $? >>"$out/$kernel.err"
+            "$root/build/bin/kirvo" --kernel "$kernel" $run >"$out/$kernel.out" 2>"$out/$kernel.err" || code=$?
+            echo "$code" >>"$out/$kernel.err"
             # A kernel this processor lacks is refused: nothing to compare with.
             grep -q "cannot run the $kernel kernel" "$out/$kernel.err" && rm "$out/$kernel.out"
         done
         for wasm in portable simd128; do
+            code=0
             # shellcheck disable=SC2086
-            node "$root/build-wasm/bin/kirvo.js" --kernel "$wasm" $run >"$out/wasm.out" 2>"$out/wasm.err"
-            echo $? >>"$out/wasm.err"
+            node "$root/build-wasm/bin/kirvo.js" --kernel "$wasm" $run >"$out/wasm.out" 2>"$out/wasm.err" || code=$?
+            echo "$code" >>"$out/wasm.err"
             for kernel in portable avx2 avx512; do
                 [ -f "$out/$kernel.out" ] || continue
                 compared=$((compared + 1))
@@ -113,17 +115,18 @@ kirvo_wasm_process_checks() {
     local root=$1 out status=0 err code
     out=$(mktemp -d)
     local -a kirvo=(node "$root/build-wasm/bin/kirvo.js" --seed 1 --generations 32767 --initial-q 0)
-    err=$("${kirvo[@]}" 2>&1 >/dev/full)
-    code=$?
+    code=0
+    err=$("${kirvo[@]}" 2>&1 >/dev/full) || code=$?
     [ "$code:$err" = "1:kirvo: cannot write the output" ] || { echo "wasm kirvo onto /dev/full: $code $err" >&2; status=1; }
-    { "${kirvo[@]}" 2>"$out/err"; echo $? >"$out/status"; } | head -c 100 >/dev/null
+    { code=0; "${kirvo[@]}" 2>"$out/err" || code=$?; echo "$code" >"$out/status"; } | head -c 100 >/dev/null
     [ "$(cat "$out/status"):$(cat "$out/err")" = "1:kirvo: cannot write the output" ] ||
         { echo "wasm kirvo into a closed pipe: $(cat "$out/status") $(cat "$out/err")" >&2; status=1; }
-    (timeout -s KILL 3 "${kirvo[@]}" >"$out/lines") 2>/dev/null
-    "$root/build/bin/kirvo" --seed 1 --generations 32767 --initial-q 0 2>/dev/null |
+    # Every deme's Q on each line: the run lasts well beyond the kill.
+    (timeout -s KILL 2 "${kirvo[@]}" --demes 100 --demes-q >"$out/lines") 2>/dev/null || true
+    { "$root/build/bin/kirvo" --seed 1 --generations 32767 --initial-q 0 --demes 100 --demes-q 2>/dev/null || true; } |
         head -n "$(wc -l <"$out/lines")" >"$out/native"
-    if [ "$(wc -l <"$out/lines")" -gt 0 ] && cmp -s "$out/lines" "$out/native"; then
-        echo "wasm kirvo killed after $(wc -l <"$out/lines") lines: every line whole and as printed natively"
+    if [ "$(wc -l <"$out/lines")" -gt 0 ] && [ "$(wc -l <"$out/lines")" -lt 32767 ] && cmp -s "$out/lines" "$out/native"; then
+        echo "wasm kirvo killed after $(wc -l <"$out/lines") of 32767 lines: every line whole and as printed natively"
     else
         echo "wasm kirvo killed: its lines are not those printed natively" >&2
         status=1

@@ -105,6 +105,17 @@ void CheckModeOptions(const KirvoOptions& options, const std::set<std::string>& 
     }
 }
 
+// Whether the run's lines are printed: --image alone writes only the figure,
+// so that "kirvo --image x.png | head" has nothing to cut short; an option
+// that shapes the lines asks for them.
+bool LinesAsked(const KirvoOptions& options, const std::set<std::string>& given) {
+    if (!options.Image) return true;
+    for (const char* option : {"--csv", "--csv-comments", "--demes-q", "--theory", "--every"}) {
+        if (given.count(option) != 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ParameterTexts DefaultTexts(const std::string& decimalSeparator) {
@@ -137,6 +148,7 @@ KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::
         setter->second(options, *value);
     }
     CheckModeOptions(options, given);
+    options.Lines = LinesAsked(options, given);
     return options;
 }
 
@@ -184,8 +196,9 @@ std::string UsageText() {
            "15 columns heterozygosity to expected_class_10 (30 in all), --demes-q the\n"
            "columns q_1 to q_n. Values are separated by spaces, reals written as the\n"
            "window writes them with the locale's decimal separator; --csv separates them\n"
-           "by commas, reals in shortest round-trip form. --replicates writes its CSV on\n"
-           "stdout and its summary on stderr.\n"
+           "by commas, reals in shortest round-trip form. --image alone writes only the\n"
+           "figure; --csv, --csv-comments, --demes-q, --theory or --every print the lines\n"
+           "too. --replicates writes its CSV on stdout and its summary on stderr.\n"
            "\n"
            "Exit status: 0 done, 1 run error or output that could not be written\n"
            "(message on stderr), 2 usage error.\n";

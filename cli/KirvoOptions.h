@@ -24,6 +24,7 @@ struct KirvoOptions {
     std::optional<std::uint32_t> Replicates;         // run this many independent runs, 1..1000000
     std::uint32_t Threads = 0;                       // threads for the replicates, 1..kMaxThreads; 0: every core
     std::optional<std::string> Image;                // write the main window's picture to this file
+    bool Lines = true;                               // print the run's lines (off for --image alone)
     bool DryRun = false;                             // convert and check the texts only
     bool Help = false;                               // print the usage and stop
     bool Version = false;                            // print the version and stop

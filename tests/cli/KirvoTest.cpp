@@ -6,6 +6,7 @@
 
 #include "DecimalSeparator.h"
 #include "Kirvo.h"
+#include "KirvoOptions.h"
 #include "DriftFormulas.h"
 #include "ReplicateExperiment.h"
 #include "KirvoVersion.h"
@@ -412,10 +413,11 @@ TEST(KirvoTest, ReplicatesWithoutASeedTellTheBaseSeed) {
 
 TEST(KirvoTest, WithoutTheWindowsFiguresAreRefused) {
     // This test links the runner without the windows, as a KIRVO_WINDOWS=OFF build does.
-    const Result r = Kirvo({"--seed", "1", "--generations", "3", "--image", "run.PNG"});
+    const Result r = Kirvo({"--seed", "1", "--generations", "3", "--every", "1", "--image", "run.PNG"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "kirvo: figures need the windows build (this kirvo was built without Qt)\n");
     EXPECT_EQ(Lines(r.out).size(), 4u) << "the header and the run's lines come first";
+    EXPECT_EQ(Kirvo({"--seed", "1", "--image", "run.png"}).out, "") << "--image alone prints no lines";
 }
 
 TEST(KirvoTest, TextLinesHaveAHeaderNamingTheCsvColumns) {
@@ -438,6 +440,26 @@ TEST(KirvoTest, TextLinesHaveAHeaderNamingTheCsvColumns) {
     }
     EXPECT_EQ(Fields(Lines(Kirvo({"--theory", "--seed", "1"}).out).at(0), ' ').size(), 30u);
 }
+
+struct LinesCase {
+    std::vector<std::string> arguments;  // options after --image a.png
+    bool lines;                          // whether the run's lines are printed
+};
+
+class ImageLines : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(ImageLines, AreAskedForByAnOutputOption) {
+    std::vector<std::string> arguments = {"--image", "a.png"};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    EXPECT_EQ(ParseOptions(arguments).Lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ImageLines,
+    testing::Values(LinesCase{{}, false}, LinesCase{{"--seed", "3", "--demes", "5", "--size", "7"}, false},
+                    LinesCase{{"--kernel", "portable", "--generations", "9", "--initial-q", "0.2"}, false},
+                    LinesCase{{"--csv"}, true}, LinesCase{{"--csv-comments"}, true}, LinesCase{{"--demes-q"}, true},
+                    LinesCase{{"--theory"}, true}, LinesCase{{"--every", "1"}, true}));
 
 TEST(KirvoTest, HelpAndVersion) {
     EXPECT_NE(Kirvo({"--help"}).out.find("--initial-q"), std::string::npos);

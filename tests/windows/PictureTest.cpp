@@ -55,6 +55,20 @@ QByteArray Kirvo(const QStringList& arguments) {
     return kirvo.readAllStandardOutput();
 }
 
+// Runs kirvo --image with arguments; whether it wrote its figure and printed
+// nothing (--image alone prints no lines).
+bool Figure(const QStringList& arguments) {
+    QProcess kirvo;
+    kirvo.start(KIRVO_PATH, arguments);
+    if (!kirvo.waitForFinished(60000) || kirvo.exitCode() != 0) {
+        qWarning() << "kirvo failed:" << kirvo.readAllStandardError();
+        return false;
+    }
+    const QByteArray out = kirvo.readAllStandardOutput();
+    if (!out.isEmpty()) qWarning() << "kirvo --image printed" << out.left(200);
+    return out.isEmpty();
+}
+
 // The window after the same run as kRun, as the user sees it once the run is over.
 void RunInWindow(TForm1& form) {
     form.UseSeed(7);
@@ -218,7 +232,7 @@ private:
 
 void PictureTest::pngIsTheWindowsClientArea() {
     const QString path = dir_.filePath("run.png");
-    QVERIFY(!Kirvo(kRun + QStringList{"--image", path}).isEmpty());
+    QVERIFY(Figure(kRun + QStringList{"--image", path}));
     const QImage written = QImage(path).convertToFormat(QImage::Format_ARGB32);
     TForm1 form;
     RunInWindow(form);
@@ -232,7 +246,7 @@ void PictureTest::pngIsTheWindowsClientArea() {
 
 void PictureTest::svgHasOnePolylinePerDemeThroughThePlotMapping() {
     const QString path = dir_.filePath("run.svg");
-    QVERIFY(!Kirvo(kRun + QStringList{"--image", path}).isEmpty());
+    QVERIFY(Figure(kRun + QStringList{"--image", path}));
     const QByteArray csv = Kirvo(kRun + QStringList{"--csv", "--demes-q"});
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -253,7 +267,7 @@ void PictureTest::svgHasOnePolylinePerDemeThroughThePlotMapping() {
 
 void PictureTest::pdfIsOnePageOfPathsAndText() {
     const QString path = dir_.filePath("run.pdf");
-    QVERIFY(!Kirvo(kRun + QStringList{"--image", path}).isEmpty());
+    QVERIFY(Figure(kRun + QStringList{"--image", path}));
     const QString info = Run("pdfinfo", {path});
     if (info.isEmpty()) QSKIP("pdfinfo (poppler-utils) is missing");
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));

@@ -85,7 +85,7 @@ void Command(const KirvoOptions& options, const std::string& separator, std::ost
     simulation.FixedSeed = seed;
     // Without lines the figure's own run reports the run's errors.
     if (options.Lines) Run(simulation, options, out);
-    if (options.Image) WriteRunFigure(options.Texts, seed, *options.Image);
+    if (options.Image) WriteRunFigure(options.Texts, seed, *options.Image, options.ImageScale, options.ImagePart);
 }
 
 }  // namespace

@@ -33,15 +33,27 @@ std::uint32_t ParseCount(const std::string& option, const std::string& text, std
     return static_cast<std::uint32_t>(ParseWhole(option, text, 1, highest));
 }
 
+// Whether path's name ends in "." and suffix (lower case), in any case.
+bool HasSuffix(const std::string& path, const std::string& suffix) {
+    const auto dot = path.rfind('.');
+    std::string own = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : own) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return own == suffix;
+}
+
 // A picture file named .png, .svg or .pdf, in any case.
 std::string CheckedPicturePath(const std::string& path) {
-    const auto dot = path.rfind('.');
-    std::string suffix = dot == std::string::npos ? "" : path.substr(dot + 1);
-    for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (suffix != "png" && suffix != "svg" && suffix != "pdf") {
+    if (!HasSuffix(path, "png") && !HasSuffix(path, "svg") && !HasSuffix(path, "pdf")) {
         throw UsageError("--image takes a .png, .svg or .pdf file, not '" + path + "'");
     }
     return path;
+}
+
+FigurePart ParsePart(const std::string& text) {
+    if (text == "window") return FigurePart::Window;
+    if (text == "plot") return FigurePart::Plot;
+    if (text == "chart") return FigurePart::Chart;
+    throw UsageError("--image-part takes window, plot or chart, not '" + text + "'");
 }
 
 SamplingKernel ParseKernel(const std::string& text) {
@@ -77,6 +89,10 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
              o.Threads = ParseCount("--threads", v, kMaxThreads);
          }},
         {"--image", [](KirvoOptions& o, const std::string& v) { o.Image = CheckedPicturePath(v); }},
+        {"--image-scale", [](KirvoOptions& o, const std::string& v) {
+             o.ImageScale = ParseCount("--image-scale", v, kMaxImageScale);
+         }},
+        {"--image-part", [](KirvoOptions& o, const std::string& v) { o.ImagePart = ParsePart(v); }},
     };
     return options;
 }
@@ -102,6 +118,12 @@ void CheckModeOptions(const KirvoOptions& options, const std::set<std::string>& 
     }
     if (!options.Replicates && named("--threads")) {
         throw UsageError("a single run takes one thread: no --threads without --replicates");
+    }
+    if (!options.Image && (named("--image-scale") || named("--image-part"))) {
+        throw UsageError("--image-scale and --image-part shape the figure: only with --image");
+    }
+    if (named("--image-scale") && !HasSuffix(*options.Image, "png")) {
+        throw UsageError("--image-scale sets a PNG's pixels; an .svg or .pdf figure is drawn in vectors");
     }
 }
 
@@ -184,6 +206,10 @@ std::string UsageText() {
            "                      only with --replicates\n"
            "  --image FILE        write the main window's picture of the run: .png (the\n"
            "                      window's pixels), .svg or .pdf (vector)\n"
+           "  --image-scale S     draw the .png at S times the window's resolution, 1 to 4,\n"
+           "                      as the window draws on a screen scaled by S (default 1)\n"
+           "  --image-part PART   window (default), plot (the plot box alone) or chart\n"
+           "                      (the chart alone), for a slide\n"
            "  --dry-run           convert and check the four texts, report the error the\n"
            "                      run would give, run nothing\n"
            "  --help              show this text\n"

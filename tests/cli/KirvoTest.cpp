@@ -239,7 +239,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--threads", "2"}, "a single run takes one thread: no --threads without --replicates"},
         UsageCase{{"--dry-run", "--threads=1"}, "a single run takes one thread: no --threads without --replicates"},
         UsageCase{{"--image", "a.gif"}, "--image takes a .png, .svg or .pdf file, not 'a.gif'"},
-        UsageCase{{"--image", "png"}, "--image takes a .png, .svg or .pdf file, not 'png'"}));
+        UsageCase{{"--image", "png"}, "--image takes a .png, .svg or .pdf file, not 'png'"},
+        UsageCase{{"--image", "a.png", "--image-scale", "5"}, "--image-scale takes at most 4, not '5'"},
+        UsageCase{{"--image", "a.png", "--image-scale", "0"}, "--image-scale needs a whole number of at least 1, not '0'"},
+        UsageCase{{"--image", "a.png", "--image-scale", "1.5"},
+                  "--image-scale needs a whole number of at least 1, not '1.5'"},
+        UsageCase{{"--image", "a.svg", "--image-scale", "2"},
+                  "--image-scale sets a PNG's pixels; an .svg or .pdf figure is drawn in vectors"},
+        UsageCase{{"--image-scale", "2"}, "--image-scale and --image-part shape the figure: only with --image"},
+        UsageCase{{"--image-part=plot", "--csv"}, "--image-scale and --image-part shape the figure: only with --image"},
+        UsageCase{{"--image", "a.pdf", "--image-part", "legend"},
+                  "--image-part takes window, plot or chart, not 'legend'"}));
 
 // A stream whose every write fails, as on a full disk.
 class FullDisk : public std::streambuf {

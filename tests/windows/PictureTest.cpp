@@ -2,8 +2,9 @@
 // area after the same run, pixel for pixel; the SVG holds one polyline per
 // deme through the plot's pixel mapping of the run's frequencies, and text as
 // text; the PDF is one page of vector paths and text; the context menu copies
-// the window image and keeps out of the edit boxes; Save Picture As… onto a
-// full disk shows the system's reason and keeps the file that was there.
+// the window image and keeps out of the edit boxes; kirvo's plot box and
+// chart alone are exactly their parts of the window image; Save Picture As…
+// onto a full disk shows the system's reason and keeps the file that was there.
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -222,6 +223,8 @@ private slots:
     void contextMenuCopiesTheWindowImage();
     void editBoxesKeepTheirOwnMenu();
     void saveAsWritesTheChosenKind();
+    void figurePartsAreThePlotBoxAndTheChart_data();
+    void figurePartsAreThePlotBoxAndTheChart();
     void savingToAnUnwritablePlaceFails();
     void saveAsOntoAFullFileSystemShowsTheReason_data();
     void saveAsOntoAFullFileSystemShowsTheReason();
@@ -332,6 +335,35 @@ void PictureTest::saveAsWritesTheChosenKind() {
     QFile file(path + ".svg");
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), kirvo::PictureWriter::Picture(form, kirvo::PictureWriter::Kind::Svg));
+}
+
+void PictureTest::figurePartsAreThePlotBoxAndTheChart_data() {
+    QTest::addColumn<QString>("part");  // kirvo's --image-part
+    QTest::newRow("plot") << "plot";
+    QTest::newRow("chart") << "chart";
+    QTest::newRow("window") << "window";
+}
+
+void PictureTest::figurePartsAreThePlotBoxAndTheChart() {
+    QFETCH(QString, part);
+    TForm1 form;
+    RunInWindow(form);
+    // The plot box is the white box at the client area's corner; the chart where it lies.
+    QRect area(QPoint(), form.size());
+    if (part == "plot") area = QRect(0, 0, 685, 440);
+    if (part == "chart") area = form.Chart1->geometry().translated(form.Client()->mapTo(&form, QPoint()));
+    const QImage expected = WindowImage(form).copy(area).convertToFormat(QImage::Format_ARGB32);
+    const QString png = dir_.filePath(part + ".png");
+    QVERIFY(Figure(kRun + QStringList{"--image-part", part, "--image", png}));
+    QVERIFY(QImage(png).convertToFormat(QImage::Format_ARGB32) == expected);
+    // The vector figure is the part's size, the whole figure moved to its corner.
+    const QString svg = dir_.filePath(part + ".svg");
+    QVERIFY(Figure(kRun + QStringList{"--image-part", part, "--image", svg}));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const QString viewBox = QString("viewBox=\"0 0 %1 %2\"").arg(area.width()).arg(area.height());
+    QVERIFY2(text.contains(viewBox.toUtf8()), qPrintable(viewBox));
 }
 
 void PictureTest::savingToAnUnwritablePlaceFails() {

@@ -75,6 +75,9 @@ QComboBox* AddPartBox(QFileDialog& dialog) {
 void KeepDialogHistoryInSession() {
     static QTemporaryDir folder;
     static const bool moved = [] {
+        // Without a temporary folder (no writable temporary space) Qt keeps
+        // its own place: an empty path would put the file at the root.
+        if (!folder.isValid()) return false;
         for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
             QSettings::setPath(format, QSettings::UserScope, folder.path());
         }

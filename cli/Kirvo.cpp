@@ -83,8 +83,9 @@ void Command(const KirvoOptions& options, const std::string& separator, std::ost
         return;
     }
     simulation.FixedSeed = seed;
-    Run(simulation, options, out);
-    if (options.Image) WriteRunFigure(options.Texts, seed, *options.Image);
+    // Without lines the figure's own run reports the run's errors.
+    if (options.Lines) Run(simulation, options, out);
+    if (options.Image) WriteRunFigure(options.Texts, seed, *options.Image, options.ImageScale, options.ImagePart);
 }
 
 }  // namespace

@@ -33,15 +33,27 @@ std::uint32_t ParseCount(const std::string& option, const std::string& text, std
     return static_cast<std::uint32_t>(ParseWhole(option, text, 1, highest));
 }
 
+// Whether path's name ends in "." and suffix (lower case), in any case.
+bool HasSuffix(const std::string& path, const std::string& suffix) {
+    const auto dot = path.rfind('.');
+    std::string own = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : own) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return own == suffix;
+}
+
 // A picture file named .png, .svg or .pdf, in any case.
 std::string CheckedPicturePath(const std::string& path) {
-    const auto dot = path.rfind('.');
-    std::string suffix = dot == std::string::npos ? "" : path.substr(dot + 1);
-    for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (suffix != "png" && suffix != "svg" && suffix != "pdf") {
+    if (!HasSuffix(path, "png") && !HasSuffix(path, "svg") && !HasSuffix(path, "pdf")) {
         throw UsageError("--image takes a .png, .svg or .pdf file, not '" + path + "'");
     }
     return path;
+}
+
+FigurePart ParsePart(const std::string& text) {
+    if (text == "window") return FigurePart::Window;
+    if (text == "plot") return FigurePart::Plot;
+    if (text == "chart") return FigurePart::Chart;
+    throw UsageError("--image-part takes window, plot or chart, not '" + text + "'");
 }
 
 SamplingKernel ParseKernel(const std::string& text) {
@@ -77,6 +89,10 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
              o.Threads = ParseCount("--threads", v, kMaxThreads);
          }},
         {"--image", [](KirvoOptions& o, const std::string& v) { o.Image = CheckedPicturePath(v); }},
+        {"--image-scale", [](KirvoOptions& o, const std::string& v) {
+             o.ImageScale = ParseCount("--image-scale", v, kMaxImageScale);
+         }},
+        {"--image-part", [](KirvoOptions& o, const std::string& v) { o.ImagePart = ParsePart(v); }},
     };
     return options;
 }
@@ -103,6 +119,23 @@ void CheckModeOptions(const KirvoOptions& options, const std::set<std::string>& 
     if (!options.Replicates && named("--threads")) {
         throw UsageError("a single run takes one thread: no --threads without --replicates");
     }
+    if (!options.Image && (named("--image-scale") || named("--image-part"))) {
+        throw UsageError("--image-scale and --image-part shape the figure: only with --image");
+    }
+    if (named("--image-scale") && !HasSuffix(*options.Image, "png")) {
+        throw UsageError("--image-scale sets a PNG's pixels; an .svg or .pdf figure is drawn in vectors");
+    }
+}
+
+// Whether the run's lines are printed: --image alone writes only the figure,
+// so that "kirvo --image x.png | head" has nothing to cut short; an option
+// that shapes the lines asks for them.
+bool LinesAsked(const KirvoOptions& options, const std::set<std::string>& given) {
+    if (!options.Image) return true;
+    for (const char* option : {"--csv", "--csv-comments", "--demes-q", "--theory", "--every"}) {
+        if (given.count(option) != 0) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -137,6 +170,7 @@ KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::
         setter->second(options, *value);
     }
     CheckModeOptions(options, given);
+    options.Lines = LinesAsked(options, given);
     return options;
 }
 
@@ -154,7 +188,7 @@ std::string UsageText() {
            "                      (default: the fastest this processor runs; same results)\n"
            "  --every K           print every K-th generation and the last one (default 1)\n"
            "  --demes-q           add every deme's Q to each printed line\n"
-           "  --csv               comma-separated output with a header, reals in shortest form\n"
+           "  --csv               comma-separated output, reals in shortest round-trip form\n"
            "  --csv-comments      first line \"# seed: N\", the seed of the run\n"
            "  --theory            add drift theory to every line: heterozygosity (mean of\n"
            "                      2Q(1-Q)), expected_heterozygosity 2q0(1-q0)(1-1/2N)^t,\n"
@@ -172,10 +206,25 @@ std::string UsageText() {
            "                      only with --replicates\n"
            "  --image FILE        write the main window's picture of the run: .png (the\n"
            "                      window's pixels), .svg or .pdf (vector)\n"
+           "  --image-scale S     draw the .png at S times the window's resolution, 1 to 4,\n"
+           "                      as the window draws on a screen scaled by S (default 1)\n"
+           "  --image-part PART   window (default), plot (the plot box alone) or chart\n"
+           "                      (the chart alone), for a slide\n"
            "  --dry-run           convert and check the four texts, report the error the\n"
            "                      run would give, run nothing\n"
            "  --help              show this text\n"
            "  --version           show the version\n"
+           "\n"
+           "Output: a header line of column names, then one line per generation shown:\n"
+           "generation, fixed_demes (demes fixed for A or lost), average_q, fst, and\n"
+           "class_0 to class_10, the chart's number of demes in each class of Q (class 0\n"
+           "holds Q = 0, class j the demes with (j-1)/10 < Q <= j/10); --theory adds the\n"
+           "15 columns heterozygosity to expected_class_10 (30 in all), --demes-q the\n"
+           "columns q_1 to q_n. Values are separated by spaces, reals written as the\n"
+           "window writes them with the locale's decimal separator; --csv separates them\n"
+           "by commas, reals in shortest round-trip form. --image alone writes only the\n"
+           "figure; --csv, --csv-comments, --demes-q, --theory or --every print the lines\n"
+           "too. --replicates writes its CSV on stdout and its summary on stderr.\n"
            "\n"
            "Exit status: 0 done, 1 run error or output that could not be written\n"
            "(message on stderr), 2 usage error.\n";

@@ -12,6 +12,13 @@
 
 namespace kirvo::cli {
 
+// The part of the main window a figure shows.
+enum class FigurePart {
+    Window,  // the whole client area
+    Plot,    // the plot box alone
+    Chart,   // the chart alone
+};
+
 struct KirvoOptions {
     ParameterTexts Texts;                            // the four parameter texts, as typed in the boxes
     std::optional<std::uint64_t> Seed;               // fixed seed; none: from the clock
@@ -24,6 +31,9 @@ struct KirvoOptions {
     std::optional<std::uint32_t> Replicates;         // run this many independent runs, 1..1000000
     std::uint32_t Threads = 0;                       // threads for the replicates, 1..kMaxThreads; 0: every core
     std::optional<std::string> Image;                // write the main window's picture to this file
+    std::uint32_t ImageScale = 1;                    // a PNG's pixels per window pixel, 1..kMaxImageScale
+    FigurePart ImagePart = FigurePart::Window;       // what the figure shows
+    bool Lines = true;                               // print the run's lines (off for --image alone)
     bool DryRun = false;                             // convert and check the texts only
     bool Help = false;                               // print the usage and stop
     bool Version = false;                            // print the version and stop
@@ -44,6 +54,9 @@ KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::
 
 // Most replicates one command runs.
 inline constexpr std::uint32_t kMaxReplicates = 1000000;
+
+// Largest --image-scale: four times 96 dpi is as sharp as any projector needs.
+inline constexpr std::uint32_t kMaxImageScale = 4;
 
 // Most threads one command runs its replicates on.
 inline constexpr std::uint32_t kMaxThreads = 1024;

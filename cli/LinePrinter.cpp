@@ -1,5 +1,7 @@
 #include "LinePrinter.h"
 
+#include <algorithm>
+
 #include "DriftFormulas.h"
 #include "NumberTexts.h"
 #include "OutputError.h"
@@ -14,7 +16,6 @@ void LinePrinter::WriteHeader() {
     if (options_.Theory && copies >= 2 && copies <= WrightFisherChain::kMaxCopies) {
         chain_ = std::make_unique<WrightFisherChain>(copies, simulation_.Parameters.InitialQ);
     }
-    if (!options_.Csv) return;
     std::string header = "generation,fixed_demes,average_q,fst";
     for (int j = 0; j < kClassCount; ++j) header += ",class_" + std::to_string(j);
     if (options_.Theory) {
@@ -24,6 +25,8 @@ void LinePrinter::WriteHeader() {
     if (options_.DemesQ) {
         for (int i = 1; i <= simulation_.Parameters.DemeCount; ++i) header += ",q_" + std::to_string(i);
     }
+    // The text form names the same columns, separated as its values are.
+    if (!options_.Csv) std::replace(header.begin(), header.end(), ',', ' ');
     Emit(header + '\n');
 }
 

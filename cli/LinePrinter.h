@@ -19,8 +19,8 @@ class LinePrinter : public PlotViews {
 public:
     LinePrinter(const Simulation& simulation, const KirvoOptions& options, std::ostream& out);
 
-    // The CSV header, when CSV output was asked for; call after the texts were
-    // read (it names one column per deme).
+    // The header line of column names, comma- or space-separated as the
+    // lines are; call after the texts were read (it names one column per deme).
     void WriteHeader();
 
     // Prints the last generation if --every skipped it; call after the run.

@@ -71,7 +71,13 @@ std::string ReplicateReportText(const ReplicateTally& t) {
     text += TimeLine("generation of fixation:", t.FixationTime(), "t1(q0)", t.TheoryFixationTime(), t,
                      t.ExactFixationTime());
     text += TimeLine("generation of loss:", t.LossTime(), "t0(q0)", t.TheoryLossTime(), t, t.ExactLossTime());
+    // A teacher reads the words of the lines above here, below the numbers.
+    text += "fixed for A, lost: shares of all demes of all replicates; generation of fixation (loss): the mean\n"
+            "over the demes fixed for A (lost), with the sample's standard deviation (sd)\n";
     if (!theory) return text + NoDriftNote(t.TheoryFixedForA());
+    text += "95% CI: the interval that holds the true value with 95% confidence; inside or OUTSIDE: whether\n"
+            "the value on that line lies in it (OUTSIDE: the runs tell that value apart from theirs)\n"
+            "theory q0 (1 - q0): the probability that a neutral allele at frequency q0 is fixed (lost)\n";
     if (t.StillSegregating() != 0) {
         text += Format("still segregating at the generation limit: %s; the shares are over all demes, the times\n"
                        "over those fixed or lost by then: q0 and t1, t0 hold only for runs that go on to the end\n",
@@ -80,6 +86,8 @@ std::string ReplicateReportText(const ReplicateTally& t) {
     text += "t1(p) = -4N(1-p)ln(1-p)/p and t0(p) = -4Np ln(p)/(1-p) are diffusion approximations\n"
             "(Kimura and Ohta 1969), about 2 generations above the exact means for small N\n";
     if (t.HasExactTimes()) {
+        text += "exact Wright-Fisher chain: the runs' own model solved exactly, not sampled: the probabilities\n"
+                "of a deme's 2N+1 possible counts of A, carried generation by generation\n";
         text += "the exact chain's shares are the probabilities of fixation and of loss by the generation limit,\n"
                 "its times the mean generations of the demes fixed or lost by then, as the runs count them\n";
     }

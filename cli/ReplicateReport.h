@@ -10,7 +10,8 @@ namespace kirvo::cli {
 // Shares of all demes fixed for A and lost, and the mean generations of
 // fixation and of loss with their 95 % intervals (none for a mean of a
 // single deme), each beside its theory value and, where there is an
-// interval, whether that value lies inside it.
+// interval, whether that value lies inside it; then lines that say what
+// those words mean, for a reader without the manual.
 std::string ReplicateReportText(const ReplicateTally& tally);
 
 }  // namespace kirvo::cli

@@ -4,15 +4,18 @@
 #include <cstdint>
 #include <string>
 
+#include "KirvoOptions.h"
 #include "Records.h"
 
 namespace kirvo::cli {
 
-// Runs texts with seed through the real main window (offscreen) and writes
-// its picture to path: ".png" the client area's pixels, ".svg" or ".pdf" the
-// same figure in vectors. Throws SimulationError with the message to show:
-// the run's error, an unknown file kind, a file that cannot be written, or,
-// in a build without the windows, that figures need them.
-void WriteRunFigure(const ParameterTexts& texts, std::uint64_t seed, const std::string& path);
+// Runs texts with seed through the real main window (offscreen, on a screen
+// scaled by scale, 1..kMaxImageScale) and writes part of its picture to
+// path: ".png" the pixels, ".svg" or ".pdf" the same figure in vectors.
+// Throws SimulationError with the message to show: the run's error, an
+// unknown file kind, a file that cannot be written, or, in a build without
+// the windows, that figures need them.
+void WriteRunFigure(const ParameterTexts& texts, std::uint64_t seed, const std::string& path, std::uint32_t scale,
+                    FigurePart part);
 
 }  // namespace kirvo::cli

@@ -1,7 +1,7 @@
 # Install rules (GNUInstallDirs): kirvo on PATH; the program file Project2 in
 # the package's own folder with the launcher kirvo-simulation on PATH (a link,
 # so the program file keeps its name and the error boxes their caption); the
-# desktop entry, icons, metainfo, manuals and licence. KirvoPackage.cmake
+# desktop entry, icons, metainfo, manuals, licence and the README. KirvoPackage.cmake
 # turns them into a Debian package.
 include(GNUInstallDirs)
 
@@ -30,6 +30,10 @@ add_custom_command(OUTPUT ${KIRVO_GENERATED_DIR}/changelog.gz
   DEPENDS ${KIRVO_GENERATED_DIR}/changelog)
 add_custom_target(kirvo_changelog ALL DEPENDS ${KIRVO_GENERATED_DIR}/changelog.gz)
 install(FILES ${KIRVO_GENERATED_DIR}/changelog.gz DESTINATION ${KIRVO_DOC_DIR})
+
+# The README, the teachers' guide, with the screenshots its links show.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${KIRVO_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${KIRVO_DOC_DIR}/docs FILES_MATCHING PATTERN "*.png")
 
 # The manual name(1) from its template, with the sections of --help when a
 # program is given, gzipped as Debian wants manuals.

@@ -20,8 +20,10 @@ public:
 
     // "Copy Picture": the client area's image (as Print takes it) to the clipboard.
     void CopyPicture();
-    // "Save Picture As…": asks for a PNG, SVG or PDF file and writes the
-    // picture; an error box says why it could not be written.
+    // "Save Picture As…": asks for a PNG, SVG or PDF file and the part to
+    // show (the whole window, the plot box or the chart) and writes the
+    // picture; a name without a suffix takes the chosen kind's. An error box
+    // refuses any other suffix, or says why the file could not be written.
     void SavePictureAs();
 
     // The menu shown at a right click, for tests; built on first use.

@@ -9,6 +9,7 @@
 
 #include "NumberTexts.h"
 #include "PictureFile.h"
+#include "PlotState.h"
 #include "PlotFrame.h"
 #include "SimulationError.h"
 #include "TApplication.h"
@@ -46,51 +47,75 @@ PictureWriter::Kind PictureWriter::KindOf(const QString& path) {
     throw SimulationError(("A picture is a .png, .svg or .pdf file, not '" + path + "'").toStdString());
 }
 
-QByteArray PictureWriter::Picture(TForm1& form, Kind kind) {
-    if (kind == Kind::Svg) return Svg(form);
-    if (kind == Kind::Pdf) return Pdf(form);
+QRect PictureWriter::PartRect(TForm1& form, Part part) {
+    if (part == Part::Plot) return {0, 0, kPlotBoxWidth, kPlotBoxHeight};
+    if (part == Part::Chart) return {form.Chart1->mapTo(&form, QPoint(0, 0)), form.Chart1->size()};
+    return {QPoint(0, 0), form.size()};
+}
+
+QByteArray PictureWriter::Picture(TForm1& form, Kind kind, Part part) {
+    const QRect area = PartRect(form, part);
+    if (kind == Kind::Svg) return Svg(form, area);
+    if (kind == Kind::Pdf) return Pdf(form, area);
+    return Png(form, area);
+}
+
+void PictureWriter::Write(TForm1& form, const QString& path, Part part) {
+    PictureFile::Write(path, Picture(form, KindOf(path), part));
+}
+
+QByteArray PictureWriter::Png(TForm1& form, const QRect& area) {
+    const QImage window = WindowImage(form);
+    // The part's device pixels: on a scaled screen each window pixel is ratio x ratio of them.
+    const qreal ratio = window.devicePixelRatio();
+    const QRect pixels(QPoint(qRound(area.left() * ratio), qRound(area.top() * ratio)),
+                       QPoint(qRound((area.right() + 1) * ratio) - 1, qRound((area.bottom() + 1) * ratio) - 1));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    WindowImage(form).save(&buffer, "PNG");
+    window.copy(pixels).save(&buffer, "PNG");
     return bytes;
 }
 
-void PictureWriter::Write(TForm1& form, const QString& path) {
-    PictureFile::Write(path, Picture(form, KindOf(path)));
-}
-
-QByteArray PictureWriter::Svg(TForm1& form) {
+QByteArray PictureWriter::Svg(TForm1& form, const QRect& area) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(form.size());
-    svg.setViewBox(QRect(QPoint(0, 0), form.size()));
+    svg.setSize(area.size());
+    svg.setViewBox(QRect(QPoint(0, 0), area.size()));
     svg.setResolution(kPixelsPerInch);
     svg.setTitle(form.windowTitle().trimmed());
     QPainter painter(&svg);
-    PaintVector(form, painter, VectorFont());
+    PaintArea(form, painter, area);
     painter.end();
     return bytes;
 }
 
-QByteArray PictureWriter::Pdf(TForm1& form) {
+QByteArray PictureWriter::Pdf(TForm1& form, const QRect& area) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
     pdf.setTitle(form.windowTitle().trimmed());
     pdf.setResolution(kPixelsPerInch);
-    // One page exactly the size of the client area at 96 pixels per inch.
-    const QSizeF points = QSizeF(form.size()) * 72.0 / kPixelsPerInch;
+    // One page exactly the size of the area at 96 pixels per inch.
+    const QSizeF points = QSizeF(area.size()) * 72.0 / kPixelsPerInch;
     pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&pdf);
-    PaintVector(form, painter, VectorFont());
+    PaintArea(form, painter, area);
     painter.end();
     return bytes;
+}
+
+void PictureWriter::PaintArea(TForm1& form, QPainter& painter, const QRect& area) {
+    // The whole figure, moved so that the area's corner is the page's, and
+    // cut to a part's area (the whole window needs no cut).
+    if (area != QRect(QPoint(0, 0), form.size())) painter.setClipRect(QRect(QPoint(0, 0), area.size()));
+    painter.translate(-area.topLeft());
+    PaintVector(form, painter, VectorFont());
 }
 
 void PictureWriter::PaintVector(TForm1& form, QPainter& painter, const QFont& textFont) {

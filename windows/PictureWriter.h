@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 class QPainter;
@@ -18,25 +19,39 @@ class PictureWriter {
 public:
     enum class Kind { Png, Svg, Pdf };
 
+    // What the picture shows.
+    enum class Part {
+        Window,  // the whole client area
+        Plot,    // the plot box alone
+        Chart,   // the chart alone
+    };
+
     // The kind named by path's suffix, in any case; throws SimulationError
     // for any other suffix.
     static Kind KindOf(const QString& path);
 
-    // The picture of form in kind's format.
-    static QByteArray Picture(TForm1& form, Kind kind);
+    // Where part lies in form's client area, in its pixels.
+    static QRect PartRect(TForm1& form, Part part);
 
-    // Writes form's picture to path as PictureFile::Write does: a regular
-    // file replaced only once the whole picture is written, a device or FIFO
-    // fed directly; throws SimulationError when it cannot be written.
-    static void Write(TForm1& form, const QString& path);
+    // The picture of part of form in kind's format; a PNG at the window's
+    // device resolution.
+    static QByteArray Picture(TForm1& form, Kind kind, Part part = Part::Window);
+
+    // Writes the picture of part of form to path as PictureFile::Write does: a
+    // regular file replaced only once the whole picture is written, a device
+    // or FIFO fed directly; throws SimulationError when it cannot be written.
+    static void Write(TForm1& form, const QString& path, Part part = Part::Window);
 
     // Paints the vector figure in client-area pixels on painter, its texts in
     // textFont where the window writes in its own font.
     static void PaintVector(TForm1& form, QPainter& painter, const QFont& textFont);
 
 private:
-    static QByteArray Svg(TForm1& form);
-    static QByteArray Pdf(TForm1& form);
+    static QByteArray Png(TForm1& form, const QRect& area);
+    static QByteArray Svg(TForm1& form, const QRect& area);
+    static QByteArray Pdf(TForm1& form, const QRect& area);
+    // Paints the vector figure's area on painter, its corner at painter's origin.
+    static void PaintArea(TForm1& form, QPainter& painter, const QRect& area);
     static void PaintPlot(TForm1& form, QPainter& painter, const QFont& textFont);
     static void PaintControls(TForm1& form, QPainter& painter, const QFont& textFont);
 };

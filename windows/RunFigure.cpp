@@ -21,21 +21,36 @@ void QuietNotes(QtMsgType type, const QMessageLogContext&, const QString& messag
 }
 
 // The application object kirvo needs for the window: offscreen, whatever
-// display the user has, so no window shows.
-std::unique_ptr<platform::TApplication> OffscreenApplication() {
+// display the user has, so no window shows, on a screen scaled by scale
+// whatever scaling the user's environment asks for, so that a figure's
+// pixels depend on its options alone.
+std::unique_ptr<platform::TApplication> OffscreenApplication(std::uint32_t scale) {
     if (QCoreApplication::instance() != nullptr) return nullptr;
     qInstallMessageHandler(QuietNotes);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window's own high-DPI path: the screen's scale, as QT_SCALE_FACTOR gives a real one.
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    for (const char* other : {"QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                              "QT_USE_PHYSICAL_DPI", "QT_FONT_DPI"}) {
+        qunsetenv(other);
+    }
     static int argc = 1;
     static char name[] = "kirvo";
     static char* argv[] = {name, nullptr};
     return std::make_unique<platform::TApplication>(argc, argv);
 }
 
+PictureWriter::Part WindowPart(FigurePart part) {
+    if (part == FigurePart::Plot) return PictureWriter::Part::Plot;
+    if (part == FigurePart::Chart) return PictureWriter::Part::Chart;
+    return PictureWriter::Part::Window;
+}
+
 }  // namespace
 
-void WriteRunFigure(const ParameterTexts& texts, std::uint64_t seed, const std::string& path) {
-    const auto application = OffscreenApplication();
+void WriteRunFigure(const ParameterTexts& texts, std::uint64_t seed, const std::string& path, std::uint32_t scale,
+                    FigurePart part) {
+    const auto application = OffscreenApplication(scale);
     TForm1 form;
     form.UseSeed(seed);
     form.Edit1->setText(QString::fromStdString(texts.DemeCount));
@@ -46,7 +61,7 @@ void WriteRunFigure(const ParameterTexts& texts, std::uint64_t seed, const std::
     form.Button1Click();
     // The chart and the labels repaint once the run is over, as on the screen.
     QCoreApplication::processEvents();
-    PictureWriter::Write(form, QString::fromStdString(path));
+    PictureWriter::Write(form, QString::fromStdString(path), WindowPart(part));
 }
 
 }  // namespace kirvo::cli

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it the way a lab administrator meets
 # it: lintian, installing it with apt-get, the installed files (launcher,
-# desktop entry, icons, metainfo, manuals, copyright), the installed program
+# desktop entry, icons, metainfo, manuals, copyright, README), the installed program
 # and kirvo started by a normal user, and apt-get remove leaving no file of it
 # behind. Run by scripts/test as root (or with sudo); uses KIRVO_TEST_DISPLAY,
 # when set, to check the window class, caption and error box caption on a real X display.
@@ -65,6 +65,12 @@ for page in kirvo "$package"; do
     man -w "$page" >/dev/null || fail "man does not find $page(1)"
 done
 grep -q '^License: MIT$' "/usr/share/doc/$package/copyright" || fail "copyright file does not say MIT"
+# The teachers' guide, and every picture it shows beside it.
+readme=/usr/share/doc/$package/README.md
+cmp -s "$readme" "$root/README.md" || fail "the package does not hold this README as $readme"
+for picture in $(grep -o -E '\]\(docs/[^)]+\.png\)' "$root/README.md" | sed -E 's/^\]\((.*)\)$/\1/' | sort -u); do
+    file -b "/usr/share/doc/$package/$picture" | grep -q "PNG image data" || fail "the README's picture $picture is not in the package"
+done
 
 echo "-- started by a normal user"
 id "$user" >/dev/null 2>&1 || kirvo_as_root useradd --system --no-create-home "$user"

@@ -6,6 +6,7 @@
 
 #include "DecimalSeparator.h"
 #include "Kirvo.h"
+#include "KirvoOptions.h"
 #include "DriftFormulas.h"
 #include "ReplicateExperiment.h"
 #include "KirvoVersion.h"
@@ -41,6 +42,11 @@ std::vector<std::string> Fields(const std::string& line, char gap) {
     for (std::string field; std::getline(in, field, gap);) fields.push_back(field);
     return fields;
 }
+
+// The text form's header line without --theory or --demes-q.
+const std::string kTextHeader =
+    "generation fixed_demes average_q fst class_0 class_1 class_2 class_3 class_4 class_5 class_6 class_7 class_8 "
+    "class_9 class_10\n";
 
 TEST(KirvoTest, CsvHasItsHeaderAndOneRowPerGeneration) {
     const Result r = Kirvo({"--csv", "--seed", "5", "--demes", "3", "--generations", "12", "--initial-q", "0"});
@@ -94,9 +100,9 @@ TEST(KirvoTest, EveryPrintsItsMultiplesAndTheLastGeneration) {
     ASSERT_EQ(r.status, 0);
     std::vector<std::string> generations;
     for (const auto& line : Lines(r.out)) generations.push_back(Fields(line, ' ')[0]);
-    EXPECT_EQ(generations, (std::vector<std::string>{"7", "14", "20"}));
+    EXPECT_EQ(generations, (std::vector<std::string>{"generation", "7", "14", "20"}));
     const Result early = Kirvo({"--every", "10", "--initial-q", "1.5", "--seed", "1"});
-    EXPECT_EQ(early.out, "1 10 1 0 0 0 0 0 0 0 0 0 0 0 10\n");
+    EXPECT_EQ(early.out, kTextHeader + "1 10 1 0 0 0 0 0 0 0 0 0 0 0 10\n");
 }
 
 TEST(KirvoTest, DefaultLinesUseTheRealTextsAndTheSeparator) {
@@ -104,7 +110,7 @@ TEST(KirvoTest, DefaultLinesUseTheRealTextsAndTheSeparator) {
                             "0,25", "--demes-q"},
                            ",");
     ASSERT_EQ(r.status, 0);
-    const auto f = Fields(Lines(r.out).at(0), ' ');
+    const auto f = Fields(Lines(r.out).at(1), ' ');
     ASSERT_EQ(f.size(), 17u);
     for (const std::string& q : {f[15], f[16]}) EXPECT_TRUE(q == "0" || q == "0,5" || q == "1") << q;
     EXPECT_EQ(Kirvo({"--dry-run", "--initial-q", "0.5"}, ",").err, "'0.5' is not a valid floating point value.\n");
@@ -124,6 +130,7 @@ TEST(KirvoTest, DryRunConvertsAndChecksOnly) {
 struct ErrorCase {
     std::vector<std::string> arguments;
     std::string message;
+    bool headed = false;  // the texts read well and the run fails at its first draw, after the header line
 };
 
 class KirvoErrors : public testing::TestWithParam<ErrorCase> {};
@@ -134,7 +141,7 @@ TEST_P(KirvoErrors, PrintTheErrorBoxMessageAndExitOne) {
     const Result r = Kirvo(arguments);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, GetParam().message + "\n");
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, GetParam().headed ? kTextHeader : "");
 }
 
 TEST_P(KirvoErrors, DryRunRefusesWithTheRunsMessageAndStatus) {
@@ -161,10 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{{"--demes", "abc", "--size", "x"}, "'abc' is not a valid integer value."},
                     ErrorCase{{"--initial-q", ""}, "'' is not a valid floating point value."},
                     ErrorCase{{"--initial-q", "1e400"}, "Floating point overflow."},
-                    ErrorCase{{"--size", "0"}, "Floating point division by zero."},
-                    ErrorCase{{"--generations", "0"}, "Invalid floating point operation."},
-                    ErrorCase{{"--generations", "0", "--demes", "0"}, "Invalid floating point operation."},
-                    ErrorCase{{"--demes", "0"}, "Invalid floating point operation."},
+                    ErrorCase{{"--size", "0"}, "Floating point division by zero.", true},
+                    ErrorCase{{"--generations", "0"}, "Invalid floating point operation.", true},
+                    ErrorCase{{"--generations", "0", "--demes", "0"}, "Invalid floating point operation.", true},
+                    ErrorCase{{"--demes", "0"}, "Invalid floating point operation.", true},
                     ErrorCase{{"--demes", "101"}, "No of Demes must be from 1 to 100; '101' is out of range."},
                     ErrorCase{{"--generations", "-5"}, "Generation must be from 1 to 32767; '-5' is out of range."},
                     ErrorCase{{"--demes", "$FFFFFFFF"},
@@ -232,7 +239,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--threads", "2"}, "a single run takes one thread: no --threads without --replicates"},
         UsageCase{{"--dry-run", "--threads=1"}, "a single run takes one thread: no --threads without --replicates"},
         UsageCase{{"--image", "a.gif"}, "--image takes a .png, .svg or .pdf file, not 'a.gif'"},
-        UsageCase{{"--image", "png"}, "--image takes a .png, .svg or .pdf file, not 'png'"}));
+        UsageCase{{"--image", "png"}, "--image takes a .png, .svg or .pdf file, not 'png'"},
+        UsageCase{{"--image", "a.png", "--image-scale", "5"}, "--image-scale takes at most 4, not '5'"},
+        UsageCase{{"--image", "a.png", "--image-scale", "0"}, "--image-scale needs a whole number of at least 1, not '0'"},
+        UsageCase{{"--image", "a.png", "--image-scale", "1.5"},
+                  "--image-scale needs a whole number of at least 1, not '1.5'"},
+        UsageCase{{"--image", "a.svg", "--image-scale", "2"},
+                  "--image-scale sets a PNG's pixels; an .svg or .pdf figure is drawn in vectors"},
+        UsageCase{{"--image-scale", "2"}, "--image-scale and --image-part shape the figure: only with --image"},
+        UsageCase{{"--image-part=plot", "--csv"}, "--image-scale and --image-part shape the figure: only with --image"},
+        UsageCase{{"--image", "a.pdf", "--image-part", "legend"},
+                  "--image-part takes window, plot or chart, not 'legend'"}));
 
 // A stream whose every write fails, as on a full disk.
 class FullDisk : public std::streambuf {
@@ -363,7 +380,7 @@ TEST(KirvoTest, AboveTwoThousandCopiesTheChainsColumnsAreEmpty) {
     EXPECT_FALSE(f[17].empty());
     for (std::size_t i = 18; i < 30; ++i) EXPECT_EQ(f[i], "") << i;
     const Result text = Kirvo({"--theory", "--seed", "1", "--size", "1001", "--generations", "1"});
-    EXPECT_EQ(Fields(Lines(text.out).at(0), ' ').back(), "-");
+    EXPECT_EQ(Fields(Lines(text.out).at(1), ' ').back(), "-");
     EXPECT_NE(Kirvo({"--help"}).out.find("above 2N = 2000"), std::string::npos);
     const Result within = Kirvo({"--csv", "--theory", "--seed", "1", "--size", "1000", "--generations", "1"});
     EXPECT_FALSE(Fields(Lines(within.out).at(1), ',').at(29).empty());
@@ -406,11 +423,53 @@ TEST(KirvoTest, ReplicatesWithoutASeedTellTheBaseSeed) {
 
 TEST(KirvoTest, WithoutTheWindowsFiguresAreRefused) {
     // This test links the runner without the windows, as a KIRVO_WINDOWS=OFF build does.
-    const Result r = Kirvo({"--seed", "1", "--generations", "3", "--image", "run.PNG"});
+    const Result r = Kirvo({"--seed", "1", "--generations", "3", "--every", "1", "--image", "run.PNG"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "kirvo: figures need the windows build (this kirvo was built without Qt)\n");
-    EXPECT_EQ(Lines(r.out).size(), 3u) << "the run's lines come first";
+    EXPECT_EQ(Lines(r.out).size(), 4u) << "the header and the run's lines come first";
+    EXPECT_EQ(Kirvo({"--seed", "1", "--image", "run.png"}).out, "") << "--image alone prints no lines";
 }
+
+TEST(KirvoTest, TextLinesHaveAHeaderNamingTheCsvColumns) {
+    for (const std::vector<std::string>& form :
+         {std::vector<std::string>{}, std::vector<std::string>{"--theory"}, std::vector<std::string>{"--demes-q"},
+          std::vector<std::string>{"--theory", "--demes-q", "--every", "2"}}) {
+        std::vector<std::string> text = {"--seed", "6", "--demes", "3", "--generations", "4"};
+        text.insert(text.end(), form.begin(), form.end());
+        auto csv = text;
+        csv.push_back("--csv");
+        const auto textLines = Lines(Kirvo(text).out);
+        const auto csvLines = Lines(Kirvo(csv).out);
+        ASSERT_FALSE(textLines.empty());
+        EXPECT_EQ(Fields(textLines[0], ' '), Fields(csvLines.at(0), ',')) << textLines[0];
+        EXPECT_EQ(textLines.size(), csvLines.size());
+        // Every line has as many values as the header has names.
+        for (std::size_t i = 1; i < textLines.size(); ++i) {
+            EXPECT_EQ(Fields(textLines[i], ' ').size(), Fields(textLines[0], ' ').size()) << textLines[i];
+        }
+    }
+    EXPECT_EQ(Fields(Lines(Kirvo({"--theory", "--seed", "1"}).out).at(0), ' ').size(), 30u);
+}
+
+struct LinesCase {
+    std::vector<std::string> arguments;  // options after --image a.png
+    bool lines;                          // whether the run's lines are printed
+};
+
+class ImageLines : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(ImageLines, AreAskedForByAnOutputOption) {
+    std::vector<std::string> arguments = {"--image", "a.png"};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    EXPECT_EQ(ParseOptions(arguments).Lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ImageLines,
+    testing::Values(LinesCase{{}, false}, LinesCase{{"--seed", "3", "--demes", "5", "--size", "7"}, false},
+                    LinesCase{{"--kernel", "portable", "--generations", "9", "--initial-q", "0.2"}, false},
+                    LinesCase{{"--csv"}, true}, LinesCase{{"--csv-comments"}, true}, LinesCase{{"--demes-q"}, true},
+                    LinesCase{{"--theory"}, true}, LinesCase{{"--every", "1"}, true}));
 
 TEST(KirvoTest, HelpAndVersion) {
     EXPECT_NE(Kirvo({"--help"}).out.find("--initial-q"), std::string::npos);

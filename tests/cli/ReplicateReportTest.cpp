@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"generation of fixation:  mean 44.0000 (1 deme), too few demes for an interval\n" + kPad +
                         "Kimura-Ohta t1(q0) = 27.7259\n" + kPad + "exact Wright-Fisher chain = 26.2",
                     "generation of loss:      none\n"},
-                   {"sd 0.0000", "44.0000 to 44.0000", "1 demes", "OUTSIDE"}},
+                   {"sd 0.0000", "44.0000 to 44.0000", "1 demes", ": OUTSIDE"}},
         // Two demes at 10 and 30: sd 14.1421, half-width t(0.975, 1) x 10 = 127.0620.
         ReportCase{"TwoDemes", 2, 0.5, 32767, {}, {10, 30},
                    {"generation of loss:      mean 20.0000, sd 14.1421, 95% CI -107.0620 to 147.0620 (2 demes)\n" +
@@ -78,9 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "over those fixed or lost by then",
                     "the exact chain's shares are the probabilities of fixation and of loss by the generation limit"},
                    {"conditional", "count only"}},
+        // Every word of the lines is explained below them.
+        ReportCase{"Legend", 2, 0.5, 32767, {12}, {30},
+                   {"fixed for A, lost: shares of all demes of all replicates",
+                    "inside or OUTSIDE: whether\nthe value on that line lies in it",
+                    "theory q0 (1 - q0): the probability that a neutral allele at frequency q0 is fixed (lost)",
+                    "exact Wright-Fisher chain: the runs' own model solved exactly"},
+                   {}},
         ReportCase{"OneLeft", 2, 0.5, 20, {15}, {},
                    {"still segregating at the generation limit: 1 deme; "}, {}},
-        ReportCase{"StartLost", 4, 0.0, 100, {}, {}, {"theory: q0 is 0: no deme can drift\n"}, {"between"}},
+        ReportCase{"StartLost", 4, 0.0, 100, {}, {}, {"theory: q0 is 0: no deme can drift\n", "shares of all demes"},
+                   {"between", "inside or OUTSIDE", "exact Wright-Fisher chain:"}},
         ReportCase{"StartFixed", 4, 1.0, 100, {}, {}, {"theory: q0 is 1: no deme can drift\n"}, {"between"}}),
     [](const testing::TestParamInfo<ReportCase>& row) { return std::string(row.param.Name); });
 

@@ -2,9 +2,12 @@
 // area after the same run, pixel for pixel; the SVG holds one polyline per
 // deme through the plot's pixel mapping of the run's frequencies, and text as
 // text; the PDF is one page of vector paths and text; the context menu copies
-// the window image and keeps out of the edit boxes; Save Picture As… onto a
-// full disk shows the system's reason and keeps the file that was there.
+// the window image and keeps out of the edit boxes; the plot box and the
+// chart alone, from kirvo and from Save Picture As…, are exactly their parts
+// of the window image; Save Picture As… refuses a suffix it cannot write,
+// and onto a full disk shows the system's reason and keeps the file that was there.
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -14,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +57,26 @@ QByteArray Kirvo(const QStringList& arguments) {
         return {};
     }
     return kirvo.readAllStandardOutput();
+}
+
+// The bytes of the file at path; none when it cannot be read.
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs kirvo --image with arguments; whether it wrote its figure and printed
+// nothing (--image alone prints no lines).
+bool Figure(const QStringList& arguments) {
+    QProcess kirvo;
+    kirvo.start(KIRVO_PATH, arguments);
+    if (!kirvo.waitForFinished(60000) || kirvo.exitCode() != 0) {
+        qWarning() << "kirvo failed:" << kirvo.readAllStandardError();
+        return false;
+    }
+    const QByteArray out = kirvo.readAllStandardOutput();
+    if (!out.isEmpty()) qWarning() << "kirvo --image printed" << out.left(200);
+    return out.isEmpty();
 }
 
 // The window after the same run as kRun, as the user sees it once the run is over.
@@ -129,7 +153,8 @@ QString Run(const QString& program, const QStringList& arguments) {
 
 // Chooses "Save Picture As…" from menu and answers its file dialog with
 // filter and path; whether the dialog showed and was answered.
-bool SaveThroughDialog(kirvo::PictureMenu& menu, const QString& filter, const QString& path) {
+bool SaveThroughDialog(kirvo::PictureMenu& menu, const QString& filter, const QString& path,
+                       const QString& part = QString()) {
     bool answered = false;
     // The dialog is modal: answer it from a timer once it shows.
     QTimer answer;
@@ -145,6 +170,16 @@ bool SaveThroughDialog(kirvo::PictureMenu& menu, const QString& filter, const QS
                 return;
             }
             dialog->selectNameFilter(filter);
+            if (!part.isEmpty()) {
+                auto* parts = dialog->findChild<QComboBox*>("pictureMenuPart");
+                if (parts == nullptr || parts->findText(part) < 0) {
+                    qWarning() << "the save dialog offers no part" << part;
+                    dialog->reject();
+                    answer.stop();
+                    return;
+                }
+                parts->setCurrentText(part);
+            }
             name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
             answered = true;
@@ -208,6 +243,10 @@ private slots:
     void contextMenuCopiesTheWindowImage();
     void editBoxesKeepTheirOwnMenu();
     void saveAsWritesTheChosenKind();
+    void figurePartsAreThePlotBoxAndTheChart_data();
+    void figurePartsAreThePlotBoxAndTheChart();
+    void saveAsRefusesAnotherSuffix_data();
+    void saveAsRefusesAnotherSuffix();
     void savingToAnUnwritablePlaceFails();
     void saveAsOntoAFullFileSystemShowsTheReason_data();
     void saveAsOntoAFullFileSystemShowsTheReason();
@@ -218,7 +257,7 @@ private:
 
 void PictureTest::pngIsTheWindowsClientArea() {
     const QString path = dir_.filePath("run.png");
-    QVERIFY(!Kirvo(kRun + QStringList{"--image", path}).isEmpty());
+    QVERIFY(Figure(kRun + QStringList{"--image", path}));
     const QImage written = QImage(path).convertToFormat(QImage::Format_ARGB32);
     TForm1 form;
     RunInWindow(form);
@@ -232,7 +271,7 @@ void PictureTest::pngIsTheWindowsClientArea() {
 
 void PictureTest::svgHasOnePolylinePerDemeThroughThePlotMapping() {
     const QString path = dir_.filePath("run.svg");
-    QVERIFY(!Kirvo(kRun + QStringList{"--image", path}).isEmpty());
+    QVERIFY(Figure(kRun + QStringList{"--image", path}));
     const QByteArray csv = Kirvo(kRun + QStringList{"--csv", "--demes-q"});
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -253,7 +292,7 @@ void PictureTest::svgHasOnePolylinePerDemeThroughThePlotMapping() {
 
 void PictureTest::pdfIsOnePageOfPathsAndText() {
     const QString path = dir_.filePath("run.pdf");
-    QVERIFY(!Kirvo(kRun + QStringList{"--image", path}).isEmpty());
+    QVERIFY(Figure(kRun + QStringList{"--image", path}));
     const QString info = Run("pdfinfo", {path});
     if (info.isEmpty()) QSKIP("pdfinfo (poppler-utils) is missing");
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
@@ -312,12 +351,78 @@ void PictureTest::saveAsWritesTheChosenKind() {
     RunInWindow(form);
     auto* menu = form.findChild<kirvo::PictureMenu*>();
     QVERIFY(menu != nullptr);
+    // Qt's settings file of the user (ctest gives the test a folder of its own).
+    const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/QtProject.conf";
+    const bool settingsThere = QFile::exists(settings);
+    const QByteArray settingsBefore = ReadFile(settings);
     // A name without a suffix takes the chosen filter's.
     const QString path = dir_.filePath("saved");
     QVERIFY(SaveThroughDialog(*menu, "SVG drawing (*.svg)", path));
     QFile file(path + ".svg");
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), kirvo::PictureWriter::Picture(form, kirvo::PictureWriter::Kind::Svg));
+    // The dialog's history stays in the session: the settings file is as it was.
+    QCOMPARE(QFile::exists(settings), settingsThere);
+    QVERIFY(ReadFile(settings) == settingsBefore);
+}
+
+void PictureTest::figurePartsAreThePlotBoxAndTheChart_data() {
+    QTest::addColumn<QString>("part");     // kirvo's --image-part
+    QTest::addColumn<QString>("caption");  // the save dialog's part
+    QTest::newRow("plot") << "plot" << "Plot box";
+    QTest::newRow("chart") << "chart" << "Chart";
+    QTest::newRow("window") << "window" << "Whole window";
+}
+
+void PictureTest::figurePartsAreThePlotBoxAndTheChart() {
+    QFETCH(QString, part);
+    QFETCH(QString, caption);
+    TForm1 form;
+    RunInWindow(form);
+    // The plot box is the white box at the client area's corner; the chart where it lies.
+    QRect area(QPoint(), form.size());
+    if (part == "plot") area = QRect(0, 0, 685, 440);
+    if (part == "chart") area = form.Chart1->geometry().translated(form.Client()->mapTo(&form, QPoint()));
+    const QImage expected = WindowImage(form).copy(area).convertToFormat(QImage::Format_ARGB32);
+    const QString png = dir_.filePath(part + ".png");
+    QVERIFY(Figure(kRun + QStringList{"--image-part", part, "--image", png}));
+    QVERIFY(QImage(png).convertToFormat(QImage::Format_ARGB32) == expected);
+    // Save Picture As… offers the same parts.
+    auto* menu = form.findChild<kirvo::PictureMenu*>();
+    QVERIFY(menu != nullptr);
+    const QString saved = dir_.filePath("saved-" + part + ".png");
+    QVERIFY(SaveThroughDialog(*menu, "PNG image (*.png)", saved, caption));
+    QVERIFY(QImage(saved).convertToFormat(QImage::Format_ARGB32) == expected);
+    // The vector figure is the part's size, the whole figure moved to its corner.
+    const QString svg = dir_.filePath(part + ".svg");
+    QVERIFY(Figure(kRun + QStringList{"--image-part", part, "--image", svg}));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const QString viewBox = QString("viewBox=\"0 0 %1 %2\"").arg(area.width()).arg(area.height());
+    QVERIFY2(text.contains(viewBox.toUtf8()), qPrintable(viewBox));
+}
+
+void PictureTest::saveAsRefusesAnotherSuffix_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("jpg") << "pic.jpg";
+    QTest::newRow("upper case") << "Pic.JPEG";
+    QTest::newRow("two dots") << "run.0.5";
+}
+
+void PictureTest::saveAsRefusesAnotherSuffix() {
+    QFETCH(QString, name);
+    TForm1 form;
+    RunInWindow(form);
+    auto* menu = form.findChild<kirvo::PictureMenu*>();
+    QVERIFY(menu != nullptr);
+    const QDir folder(dir_.filePath("refused " + QString(QTest::currentDataTag())));
+    QVERIFY(folder.mkpath("."));
+    ErrorBoxWatcher boxes;
+    QVERIFY(SaveThroughDialog(*menu, "PNG image (*.png)", folder.filePath(name)));
+    QCOMPARE(boxes.Seen.size(), std::size_t{1});
+    QCOMPARE(boxes.Seen[0].Text.remove(QChar(0x200B)), "Cannot save a picture as '" + name + "': use .png, .svg or .pdf.");
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void PictureTest::savingToAnUnwritablePlaceFails() {

@@ -5,6 +5,8 @@
 // exact widths.
 #include <QFontMetrics>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -61,6 +63,8 @@ private slots:
     void textsFitTheirControls();
     void plotIsSharp();
     void printedImageIsTheWindowAtScreenResolution();
+    void figureAtThisScaleIsTheWindowsImage_data();
+    void figureAtThisScaleIsTheWindowsImage();
 
 private:
     void RunDefaults();
@@ -207,6 +211,39 @@ void ScreenScaleTest::printedImageIsTheWindowAtScreenResolution() {
     QCOMPARE(InkBox(image.convertToFormat(QImage::Format_RGB32), device).size(),
              InkBox(form_->Label10->grab().toImage().convertToFormat(QImage::Format_RGB32),
                     QRect(QPoint(), device.size())).size());
+}
+
+void ScreenScaleTest::figureAtThisScaleIsTheWindowsImage_data() {
+    QTest::addColumn<QString>("part");
+    for (const char* part : {"window", "plot", "chart"}) QTest::newRow(part) << QString(part);
+}
+
+void ScreenScaleTest::figureAtThisScaleIsTheWindowsImage() {
+    QFETCH(QString, part);
+    const int scale = static_cast<int>(ratio_);
+    if (scale != ratio_ || scale > 4) QSKIP("kirvo --image-scale takes whole scales of 1 to 4");
+    form_->UseSeed(7);
+    form_->Edit1->setText("12");
+    form_->Edit2->setText("15");
+    form_->Edit3->setText("0.5");
+    form_->Edit4->setText("90");
+    RunDefaults();
+    // kirvo draws on a screen of its own scale, whatever scaling this suite's environment sets.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("figure.png");
+    QProcess kirvo;
+    kirvo.start(KIRVO_PATH, {"--seed", "7", "--demes", "12", "--size", "15", "--initial-q", "0.5", "--generations",
+                             "90", "--image-scale", QString::number(scale), "--image-part", part, "--image", path});
+    QVERIFY(kirvo.waitForFinished(60000));
+    QVERIFY2(kirvo.exitCode() == 0, kirvo.readAllStandardError().constData());
+    // The plot box is the white box at the client area's corner; the chart where it lies.
+    QRect area(QPoint(), form_->size());
+    if (part == "plot") area = QRect(0, 0, 685, 440);
+    if (part == "chart") area = form_->Chart1->geometry().translated(form_->Client()->mapTo(form_.get(), QPoint()));
+    const QImage expected = WindowImage(*form_).copy(QRect(area.topLeft() * scale, area.size() * scale));
+    const QImage written(path);
+    QCOMPARE(written.size(), area.size() * scale);
+    QVERIFY(written.convertToFormat(QImage::Format_ARGB32) == expected.convertToFormat(QImage::Format_ARGB32));
 }
 
 KIRVO_WINDOW_TEST_MAIN(ScreenScaleTest)

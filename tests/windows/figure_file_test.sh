@@ -126,11 +126,16 @@ for kind in png svg pdf; do
     rm -f "$dir/full-device" "$dir/device.$kind"
     ok "$kind onto a link to a full device"
 
-    # A link to /dev/stdout, a pipe: kirvo's lines, then the picture.
+    # A link to /dev/stdout, a pipe: kirvo's lines (asked for by --csv), then
+    # the picture; without an output option the picture alone.
     ln -s /dev/stdout "$dir/stdout.$kind"
     status=0
-    (cd "$dir" && timeout 60 "$kirvo" "${run[@]}" --image "stdout.$kind" 2>"$work/err" | cat >"$dir/piped") || status=$?
-    timeout 60 "$kirvo" "${run[@]}" >"$dir/lines"
+    (cd "$dir" && timeout 60 "$kirvo" "${run[@]}" --image "stdout.$kind" 2>"$work/err" | cat >"$dir/alone") || status=$?
+    [ "$status" = 0 ] || fail "$kind alone to /dev/stdout: exit status $status: $(cat "$work/err")"
+    whole_picture "$kind" "$dir/alone" || fail "$kind alone to /dev/stdout: not the picture alone"
+    rm -f "$dir/alone"
+    (cd "$dir" && timeout 60 "$kirvo" "${run[@]}" --csv --image "stdout.$kind" 2>"$work/err" | cat >"$dir/piped") || status=$?
+    timeout 60 "$kirvo" "${run[@]}" --csv >"$dir/lines"
     lines=$(stat -c %s "$dir/lines")
     [ "$status" = 0 ] || fail "$kind to /dev/stdout: exit status $status: $(cat "$work/err")"
     cmp -s -n "$lines" "$dir/lines" "$dir/piped" || fail "$kind to /dev/stdout: the run's lines do not come first"

@@ -43,6 +43,7 @@ const state = {
   /** @type {Box|null} */ chartArea: null,
   /** @type {number|null} time of the first drawn frame */ firstFrame: null,
   /** whether the browser renders the bitmap face (many drop its bitmap strikes) */ bitmapFace: false,
+  /** when the last run began, ms */ runStarted: 0,
 };
 
 /** Element lookups made once the window is built. */
@@ -417,6 +418,7 @@ function run(/** @type {string} */ seed = '') {
  */
 function begun(seed, frame) {
   state.running = true;
+  state.runStarted = performance.now();
   document.documentElement.dataset.running = 'true';
   state.lastRun = { texts: ui.boxes.map((box) => box.value), seed };
   state.frame = frame;
@@ -463,6 +465,8 @@ function done(message) {
 
 function endRun() {
   state.running = false;
+  // How long the run took, for whoever measures the page.
+  document.documentElement.dataset.runMilliseconds = String(Math.round(performance.now() - state.runStarted));
   delete document.documentElement.dataset.running;
   document.documentElement.dataset.runs = String(Number(document.documentElement.dataset.runs ?? '0') + 1);
 }

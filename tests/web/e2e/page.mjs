@@ -74,6 +74,6 @@ export async function summaryTexts(page) {
 
 /** kirvo's last line for a run: generation, fixed demes, average Q, Fst, … @param {string[]} args */
 export function kirvoLastLine(args) {
-  const out = execFileSync(kirvo, args, { env: { ...process.env, LC_ALL: 'C' } }).toString().trim().split('\n');
+  const out = execFileSync(kirvo, args, { env: { ...process.env, LC_ALL: 'C' }, maxBuffer: 1 << 28 }).toString().trim().split('\n');
   return out[out.length - 1];
 }

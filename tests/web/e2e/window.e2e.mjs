@@ -254,6 +254,31 @@ test('the worst run: the page answers within 100 ms, draws at 30 frames a second
   await context.close();
 });
 
+test('the worst run to its end gives kirvo\'s summary', async () => {
+  const args = ['--seed', '5', '--demes', '100', '--size', '16383', '--initial-q', '0.5', '--generations', '32767'];
+  const { page, context } = await openPage(browser,
+    server.url + '#demes=100&size=16383&initial-q=0.5&generations=32767&seed=5');
+  await runsEnded(page, 1, 300000);
+  const started = Date.now();
+  const line = kirvoLastLine(args).split(' ');
+  console.log(`worst run: ${await page.evaluate(() => document.documentElement.dataset.runMilliseconds)} ms in the page, ` +
+    `${Date.now() - started} ms for kirvo with its output`);
+  assert.deepEqual(await summaryTexts(page), line.slice(0, 4));
+  await context.close();
+});
+
+test('the browser language\'s decimal separator reads the boxes and writes the labels', async () => {
+  const { page, context } = await openPage(browser, server.url + '#initial-q=0%2C3&seed=123', { locale: 'de-DE' });
+  await runsEnded(page, 1);
+  const line = execFileSync(kirvo, ['--seed', '123', '--initial-q', '0,3'], { env: { ...process.env, LC_ALL: 'de_DE.UTF-8' } })
+    .toString().trim().split('\n').pop() ?? '';
+  const summary = await summaryTexts(page);
+  assert.deepEqual(summary, line.split(' ').slice(0, 4));
+  assert.match(summary[2] ?? '', /^0,\d+$/);
+  assert.match(await page.getAttribute('#chart', 'aria-description') ?? '', /; 0,5: \d+;/);
+  await context.close();
+});
+
 test('scale factor 2 and a 768-wide portrait screen show the whole window, every text inside its control', async () => {
   const cases = [
     { name: 'scale-2', options: { deviceScaleFactor: 2 }, ratio: 2 },

@@ -345,6 +345,41 @@ test('dark scheme: system-like colours, the plot box white, every text at least 
   await context.close();
 });
 
+test('the picture menu: by right click or long press, the link only after a run, the picture saved as PNG', async () => {
+  const { page, context } = await openPage(browser, server.url, { hasTouch: true });
+  const items = async () => page.$$eval('#menu button', (buttons) => buttons.map((b) =>
+    `${b.textContent}${/** @type {HTMLButtonElement} */ (b).disabled ? ' (off)' : ''}`));
+  await page.click('#plot', { button: 'right', position: { x: 100, y: 100 } });
+  assert.deepEqual(await items(), ['Copy Picture', 'Save Picture As…', 'Copy Link to This Run (off)']);
+  await page.keyboard.press('Escape');
+  assert.ok(await page.isHidden('#menu'));
+  // A right click in a box keeps the browser's own menu for its text.
+  await page.click(box('Edit1'), { button: 'right' });
+  assert.ok(await page.isHidden('#menu'));
+  await page.keyboard.press('Escape');
+  await page.focus(box('Button1'));
+  await page.keyboard.press('Enter');
+  await runsEnded(page, 1);
+  // A long press by touch opens the menu where it is held.
+  const client = /** @type {{x: number, y: number}} */ (await page.locator('#client').boundingBox());
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: client.x + 300, y: client.y + 200 }] });
+  await page.waitForTimeout(900);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  assert.ok(await page.isVisible('#menu'));
+  assert.deepEqual(await items(), ['Copy Picture', 'Save Picture As…', 'Copy Link to This Run']);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#menu [data-command="save"]')]);
+  assert.equal(download.suggestedFilename(), 'kirvo.png');
+  const picture = PNG.sync.read(readFileSync(/** @type {string} */ (await download.path())));
+  assert.deepEqual([picture.width, picture.height], [961, 613]);
+  // The plot box's outline and white inside, as on the screen.
+  const pixel = (/** @type {number} */ x, /** @type {number} */ y) => [...picture.data.slice((y * 961 + x) * 4, (y * 961 + x) * 4 + 3)];
+  assert.deepEqual(pixel(0, 100), [0, 0, 0]);
+  assert.deepEqual(pixel(684, 100), [0, 0, 0]);
+  assert.deepEqual(pixel(20, 100), [255, 255, 255]);
+  await context.close();
+});
+
 test('print gives one page with the window\'s picture and nothing of the page around it', async () => {
   const { page, context } = await openPage(browser, server.url + '#seed=3');
   await runsEnded(page, 1);

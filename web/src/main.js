@@ -61,6 +61,13 @@ const ui = {
 };
 
 worker.onmessage = (/** @type {MessageEvent<FromWorker>} */ event) => receive(event.data);
+// Without its core the page can do nothing: it says so instead of staying blank.
+worker.onerror = (/** @type {ErrorEvent} */ event) => {
+  const note = /** @type {HTMLElement} */ (document.getElementById('failure'));
+  note.textContent = `The simulation could not start in this browser${event.message ? `: ${event.message}` : '.'}`;
+  note.hidden = false;
+  document.documentElement.dataset.failed = 'true';
+};
 
 /** @param {FromWorker} message */
 function receive(message) {

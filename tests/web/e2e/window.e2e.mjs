@@ -380,6 +380,16 @@ test('the picture menu: by right click or long press, the link only after a run,
   await context.close();
 });
 
+test('a core that cannot load is reported on the page', async () => {
+  const context = await browser.newContext();
+  await context.route(/kirvo_module\.wasm$/, (route) => route.abort());
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.waitForSelector('#failure', { timeout: 30000 });
+  assert.match(await page.textContent('#failure') ?? '', /^The simulation could not start in this browser/);
+  await context.close();
+});
+
 test('print gives one page with the window\'s picture and nothing of the page around it', async () => {
   const { page, context } = await openPage(browser, server.url + '#seed=3');
   await runsEnded(page, 1);

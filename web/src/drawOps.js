@@ -156,13 +156,19 @@ function paintText(ctx, text, faces) {
 }
 
 /**
+ * @typedef {{left: number, top: number, right: number, bottom: number}} Span device pixels changed: columns
+ *   left..right-1, rows top..bottom-1 (empty when right <= left)
+ */
+
+/**
  * Sets the plot's pixels, black, each an r × r block at device-pixel ratio r
  * as the desktop's canvas fills it: from round(x r) to round((x + 1) r).
  * @param {ImageData} image the client area's pixels at ratio
  * @param {Int32Array} pixels x, y pairs in client-area pixels
  * @param {number} ratio device pixels per logical pixel
+ * @param {Span} [changed] widened to cover the device pixels set
  */
-export function setPlotPixels(image, pixels, ratio) {
+export function setPlotPixels(image, pixels, ratio, changed) {
   const { width, height, data } = image;
   for (let i = 0; i + 1 < pixels.length; i += 2) {
     const x = pixels[i];
@@ -171,6 +177,12 @@ export function setPlotPixels(image, pixels, ratio) {
     const right = Math.min(width, Math.round((x + 1) * ratio));
     const top = Math.max(0, Math.round(y * ratio));
     const bottom = Math.min(height, Math.round((y + 1) * ratio));
+    if (changed && right > left && bottom > top) {
+      changed.left = Math.min(changed.left, left);
+      changed.right = Math.max(changed.right, right);
+      changed.top = Math.min(changed.top, top);
+      changed.bottom = Math.max(changed.bottom, bottom);
+    }
     for (let row = top; row < bottom; ++row) {
       for (let column = left; column < right; ++column) {
         const at = (row * width + column) * 4;

@@ -447,9 +447,14 @@ function queuePixels(/** @type {Int32Array} */ pixels) {
 /** Draws the pixels posted since the last frame, once per display frame while a run goes on. */
 function drawPending() {
   if (state.pending.length > 0 && ui.lines) {
-    for (const pixels of state.pending) setPlotPixels(ui.lines, pixels, state.ratio);
+    const changed = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+    for (const pixels of state.pending) setPlotPixels(ui.lines, pixels, state.ratio, changed);
     state.pending = [];
-    /** @type {CanvasRenderingContext2D} */ (ui.lineCanvas.getContext('2d')).putImageData(ui.lines, 0, 0);
+    // Only the pixels' bounding box is copied: the main thread stays free for input.
+    if (changed.right > changed.left) {
+      /** @type {CanvasRenderingContext2D} */ (ui.lineCanvas.getContext('2d')).putImageData(ui.lines, 0, 0,
+        changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top);
+    }
     if (state.firstFrame === null) {
       state.firstFrame = performance.now() - started;
       document.documentElement.dataset.firstFrame = String(Math.round(state.firstFrame));

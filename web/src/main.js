@@ -90,6 +90,8 @@ function receive(message) {
     case 'stopped':
       queuePixels(message.pixels);
       endRun();
+      drawPending();
+      updatePrintImage();
       break;
     case 'done':
       done(message);

@@ -251,6 +251,19 @@ test('the worst run: the page answers within 100 ms, draws at 30 frames a second
     return data.filter((v, i) => i % 4 === 3 && v > 0).length;
   });
   assert.ok(drawn > 1000, `the plot keeps what was drawn (${drawn} pixels)`);
+  // What is printed is what the window shows once the run stopped.
+  const printed = await page.evaluate(async () => {
+    const image = /** @type {HTMLImageElement} */ (document.getElementById('print-image'));
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    const ctx = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
+    ctx.drawImage(image, 0, 0);
+    const data = ctx.getImageData(41, 31, 619, 369).data;
+    return data.filter((v, i) => i % 4 === 0 && v === 0).length;
+  });
+  assert.ok(printed > 1000, `the printed picture holds the stopped run's lines (${printed} pixels)`);
   await context.close();
 });
 

@@ -162,7 +162,8 @@ function paintText(ctx, text, faces) {
 
 /**
  * Sets the plot's pixels, black, each an r × r block at device-pixel ratio r
- * as the desktop's canvas fills it: from round(x r) to round((x + 1) r).
+ * as the desktop's canvas fills it: from round(x r) to round((x + 1) r), and
+ * at least one device pixel.
  * @param {ImageData} image the client area's pixels at ratio
  * @param {Int32Array} pixels x, y pairs in client-area pixels
  * @param {number} ratio device pixels per logical pixel
@@ -173,10 +174,12 @@ export function setPlotPixels(image, pixels, ratio, changed) {
   for (let i = 0; i + 1 < pixels.length; i += 2) {
     const x = pixels[i];
     const y = pixels[i + 1];
+    // Below ratio 1 (a window scaled down to fit) a pixel still covers one
+    // device pixel, so that no line breaks up.
     const left = Math.max(0, Math.round(x * ratio));
-    const right = Math.min(width, Math.round((x + 1) * ratio));
+    const right = Math.min(width, Math.max(Math.round((x + 1) * ratio), Math.round(x * ratio) + 1));
     const top = Math.max(0, Math.round(y * ratio));
-    const bottom = Math.min(height, Math.round((y + 1) * ratio));
+    const bottom = Math.min(height, Math.max(Math.round((y + 1) * ratio), Math.round(y * ratio) + 1));
     if (changed && right > left && bottom > top) {
       changed.left = Math.min(changed.left, left);
       changed.right = Math.max(changed.right, right);

@@ -44,6 +44,10 @@ double ToPixel(double value, AxisRange range, int first, int last);
 // The value at pixel `pixel` of an axis from `first` (Minimum) to `last` (Maximum).
 double ToValue(int pixel, AxisRange range, int first, int last);
 
+// A drag over a chart zooms or unzooms only when it moves more than this
+// many pixels both ways.
+inline constexpr int kZoomThreshold = 16;
+
 // A pixel coordinate rounded to the nearest integer and kept within
 // +-100000, so that far-off values stay drawable; NaN gives 0.
 int PixelOf(double coordinate);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "LinePixels.h"
 #include "TApplication.h"
 
 namespace kirvo::platform {
@@ -59,27 +60,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void TCanvas::Line(int x0, int y0, int x1, int y1) {
-    // Integer Bresenham over all octants; stopping before (x1, y1) leaves the
-    // end point for the next piece of a polyline.
-    const int dx = std::abs(x1 - x0);
-    const int dy = -std::abs(y1 - y0);
-    const int stepX = x0 < x1 ? 1 : -1;
-    const int stepY = y0 < y1 ? 1 : -1;
-    int error = dx + dy;
-    int x = x0;
-    int y = y0;
-    while (x != x1 || y != y1) {
-        PlotPixel(x, y);
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += stepY;
-        }
-    }
+    drawing::ForEachLinePixel({x0, y0}, {x1, y1}, [this](int x, int y) { PlotPixel(x, y); });
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {

@@ -17,7 +17,6 @@ namespace kirvo::platform {
 namespace {
 
 constexpr int kFontPixels = 11;     // 8 points at 96 pixels per inch
-constexpr int kZoomThreshold = 16;  // a drag must exceed this both ways, pixels
 
 // The scaling of axis as the drawing takes it.
 drawing::AxisScaling ScalingOf(const TChart::TAxis& axis) { return {axis.Automatic, axis.Minimum, axis.Maximum}; }
@@ -194,7 +193,7 @@ void TChart::mouseReleaseEvent(QMouseEvent* event) {
 
 void TChart::FinishDrag(QPoint from, QPoint to) {
     const QPoint moved = to - from;
-    if (std::abs(moved.x()) <= kZoomThreshold || std::abs(moved.y()) <= kZoomThreshold) {
+    if (std::abs(moved.x()) <= drawing::kZoomThreshold || std::abs(moved.y()) <= drawing::kZoomThreshold) {
         return;
     }
     if (moved.x() > 0 && moved.y() > 0) {

@@ -85,4 +85,6 @@ std::string DrawingJson(const drawing::Drawing& drawing) {
     return json + "]";
 }
 
+std::string JsonString(std::string_view words) { return Quoted(std::string(words)); }
+
 }  // namespace kirvo::wasm

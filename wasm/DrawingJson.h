@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "DrawOp.h"
 
@@ -17,5 +18,8 @@ namespace kirvo::wasm {
 //   {"op":"clip","box":[…]|null}
 // Boxes and points are logical pixels; see DrawOp.h for what each means.
 std::string DrawingJson(const drawing::Drawing& drawing);
+
+// words as a JSON string, quotes, backslashes and control characters escaped.
+std::string JsonString(std::string_view words);
 
 }  // namespace kirvo::wasm

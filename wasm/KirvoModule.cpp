@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "DistributionChart.h"
 #include "DrawingJson.h"
 #include "FrequencyClass.h"
+#include "LinePixels.h"
 #include "NumberTexts.h"
 #include "PlotFrameDrawing.h"
 #include "PlotViews.h"
@@ -20,6 +22,7 @@
 #include "RunSimulation.h"
 #include "Simulation.h"
 #include "SimulationError.h"
+#include "WindowLayouts.h"
 #include "WidthTableMeasure.h"
 
 namespace kirvo::wasm {
@@ -64,6 +67,12 @@ std::string& ErrorMessage() {
     return message;
 }
 
+// The pixels kirvo_pixels returns, x and y of each.
+std::vector<std::int32_t>& Pixels() {
+    static std::vector<std::int32_t> pixels;
+    return pixels;
+}
+
 std::string& GroupSeparator() {
     static std::string separator = ",";
     return separator;
@@ -102,6 +111,19 @@ bool Reported(Step step) {
         ErrorMessage() = WithFullStop(error.what());
         return false;
     }
+}
+
+// The distribution chart's input for the last generation's classes, width ×
+// height pixels on a panel of colour 0xRRGGBB, its axes scaled as given.
+drawing::ChartInput ChartInputOf(int width, int height, int panel, drawing::AxisScaling left,
+                                 drawing::AxisScaling bottom) {
+    const drawing::Rgb colour{static_cast<std::uint8_t>(panel >> 16 & 0xFF), static_cast<std::uint8_t>(panel >> 8 & 0xFF),
+                              static_cast<std::uint8_t>(panel & 0xFF)};
+    drawing::NumberFormat format;
+    format.Point = Run().Model().DecimalSeparator;
+    format.Group = GroupSeparator();
+    return drawing::DistributionChartInput(Run().Classes.Count, Run().Model().DecimalSeparator, width, height, left,
+                                           bottom, colour, format);
 }
 
 }  // namespace
@@ -205,17 +227,9 @@ EMSCRIPTEN_KEEPALIVE const char* kirvo_plot_frame(int scalable) {
 EMSCRIPTEN_KEEPALIVE const char* kirvo_chart(int width, int height, int scalable, int panel, int zoomed, double leftMin,
                                              double leftMax, double bottomMin, double bottomMax) {
     static std::string text;
-    auto& run = Run();
     const kirvo::drawing::WidthTableMeasure measure(kirvo::wasm::FaceOf(scalable));
-    const kirvo::drawing::Rgb colour{static_cast<std::uint8_t>(panel >> 16 & 0xFF),
-                                     static_cast<std::uint8_t>(panel >> 8 & 0xFF), static_cast<std::uint8_t>(panel & 0xFF)};
-    kirvo::drawing::NumberFormat format;
-    format.Point = run.Model().DecimalSeparator;
-    format.Group = kirvo::wasm::GroupSeparator();
     const kirvo::drawing::ChartDrawing chart(
-        kirvo::drawing::DistributionChartInput(run.Classes.Count, run.Model().DecimalSeparator, width, height,
-                                               {zoomed == 0, leftMin, leftMax}, {zoomed == 0, bottomMin, bottomMax},
-                                               colour, format),
+        kirvo::wasm::ChartInputOf(width, height, panel, {zoomed == 0, leftMin, leftMax}, {zoomed == 0, bottomMin, bottomMax}),
         measure);
     return kirvo::wasm::Keep(text, kirvo::wasm::DrawingJson(chart.Operations()));
 }
@@ -225,5 +239,137 @@ EMSCRIPTEN_KEEPALIVE void kirvo_set_group_separator(const char* separator) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_error_message() { return kirvo::wasm::ErrorMessage().c_str(); }
+
+}  // extern "C"
+
+// ---- The page's window: its layout, the plot's pixels, the error box ----
+
+namespace kirvo::wasm {
+namespace {
+
+// The JSON name of a control kind.
+const char* KindName(drawing::ControlKind kind) {
+    switch (kind) {
+        case drawing::ControlKind::Label: return "label";
+        case drawing::ControlKind::Edit: return "edit";
+        case drawing::ControlKind::Button: return "button";
+        case drawing::ControlKind::Chart: return "chart";
+    }
+    return "";
+}
+
+// A window's layout as the JSON kirvo_window_layout describes.
+std::string LayoutJson(const drawing::WindowLayout& window) {
+    std::string json = "{\"caption\":" + JsonString(window.Caption) + ",\"left\":" + std::to_string(window.Left) +
+                       ",\"top\":" + std::to_string(window.Top) + ",\"width\":" + std::to_string(window.Width) +
+                       ",\"height\":" + std::to_string(window.Height) +
+                       ",\"clientWidth\":" + std::to_string(window.ClientWidth) +
+                       ",\"clientHeight\":" + std::to_string(window.ClientHeight) + ",\"controls\":[";
+    const char* comma = "";
+    for (const drawing::ControlLayout& control : window.Controls) {
+        json += comma;
+        comma = ",";
+        json += "{\"name\":" + JsonString(control.Name) + ",\"kind\":\"" + KindName(control.Kind) +
+                "\",\"left\":" + std::to_string(control.Left) + ",\"top\":" + std::to_string(control.Top) +
+                ",\"width\":" + std::to_string(control.Width) + ",\"height\":" + std::to_string(control.Height) +
+                ",\"text\":" + JsonString(control.Text) + ",\"tabStop\":" + std::to_string(control.TabStop) + "}";
+    }
+    return json + "]}";
+}
+
+}  // namespace
+}  // namespace kirvo::wasm
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_window_layout(int window) {
+    static std::string text;
+    if (window == 1) return kirvo::wasm::Keep(text, kirvo::wasm::LayoutJson(kirvo::drawing::MainWindowLayout()));
+    if (window == 2) return kirvo::wasm::Keep(text, kirvo::wasm::LayoutJson(kirvo::drawing::HelpWindowLayout()));
+    return "";
+}
+
+EMSCRIPTEN_KEEPALIVE int kirvo_pixel_count() {
+    auto& pixels = kirvo::wasm::Pixels();
+    pixels.clear();
+    const auto& pieces = Run().Pieces;
+    for (std::size_t i = 0; i + 5 <= pieces.size(); i += 5) {
+        kirvo::drawing::ForEachLinePixel({pieces[i + 1], pieces[i + 2]}, {pieces[i + 3], pieces[i + 4]},
+                                         [&](int x, int y) { pixels.insert(pixels.end(), {x, y}); });
+    }
+    return static_cast<int>(pixels.size() / 2);
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int32_t* kirvo_pixels() { return kirvo::wasm::Pixels().data(); }
+
+// The window's program is Project2; the box is captioned with its name.
+EMSCRIPTEN_KEEPALIVE const char* kirvo_error_caption() { return "Project2"; }
+
+}  // extern "C"
+
+// ---- The page's chart: zoom by dragging, kept between runs as the window keeps it ----
+
+namespace kirvo::wasm {
+namespace {
+
+// The page chart's axes: automatic until a drag zooms them.
+struct ChartZoom {
+    drawing::AxisScaling Left;    // left (count) axis
+    drawing::AxisScaling Bottom;  // bottom (class) axis
+};
+
+ChartZoom& Zoom() {
+    static ChartZoom zoom;
+    return zoom;
+}
+
+// The page's chart laid out with its zoom; measure outlives the result.
+drawing::ChartDrawing PageChart(int width, int height, int panel, const drawing::WidthTableMeasure& measure) {
+    return drawing::ChartDrawing(ChartInputOf(width, height, panel, Zoom().Left, Zoom().Bottom), measure);
+}
+
+}  // namespace
+}  // namespace kirvo::wasm
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_page_chart(int width, int height, int scalable, int panel) {
+    static std::string text;
+    const kirvo::drawing::WidthTableMeasure measure(kirvo::wasm::FaceOf(scalable));
+    return kirvo::wasm::Keep(text, kirvo::wasm::DrawingJson(
+                                       kirvo::wasm::PageChart(width, height, panel, measure).Operations()));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_page_chart_area(int width, int height, int scalable, int panel) {
+    static std::string text;
+    const kirvo::drawing::WidthTableMeasure measure(kirvo::wasm::FaceOf(scalable));
+    const kirvo::drawing::Box area = kirvo::wasm::PageChart(width, height, panel, measure).PlotArea();
+    return kirvo::wasm::Keep(text, "[" + std::to_string(area.Left) + "," + std::to_string(area.Top) + "," +
+                                       std::to_string(area.Width) + "," + std::to_string(area.Height) + "]");
+}
+
+EMSCRIPTEN_KEEPALIVE int kirvo_page_chart_drag(int width, int height, int scalable, int panel, int x0, int y0, int x1,
+                                               int y1) {
+    auto& zoom = kirvo::wasm::Zoom();
+    if (std::abs(x1 - x0) <= kirvo::drawing::kZoomThreshold || std::abs(y1 - y0) <= kirvo::drawing::kZoomThreshold) {
+        return 0;
+    }
+    if (x1 < x0 || y1 < y0) {
+        const bool wasZoomed = !zoom.Left.Automatic;
+        zoom = {};
+        return wasZoomed ? 1 : 0;
+    }
+    const kirvo::drawing::WidthTableMeasure measure(kirvo::wasm::FaceOf(scalable));
+    const kirvo::drawing::ChartDrawing layout = kirvo::wasm::PageChart(width, height, panel, measure);
+    const kirvo::drawing::Box plot = layout.PlotArea();
+    const int right = plot.Right() - 1;
+    const int bottom = plot.Bottom() - 1;
+    zoom.Bottom = {false, kirvo::drawing::ToValue(x0, layout.BottomRange(), plot.Left, right),
+                   kirvo::drawing::ToValue(x1, layout.BottomRange(), plot.Left, right)};
+    // Rows grow downward while values grow upward: the lower edge is the new minimum.
+    zoom.Left = {false, kirvo::drawing::ToValue(y1, layout.LeftRange(), bottom, plot.Top),
+                 kirvo::drawing::ToValue(y0, layout.LeftRange(), bottom, plot.Top)};
+    return 1;
+}
 
 }  // extern "C"

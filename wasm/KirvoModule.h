@@ -90,3 +90,45 @@ void kirvo_set_group_separator(const char* separator);
 const char* kirvo_error_message();
 
 }  // extern "C"
+
+// ---- The page's window: its layout, the plot's pixels, the error box ----
+extern "C" {
+
+// The designed layout of window 1 (the main window) or 2 (the help window) as
+// JSON: {"caption":"…","left":…,"top":…,"width":…,"height":…,
+// "clientWidth":…,"clientHeight":…,"controls":[{"name":"Label1",
+// "kind":"label"|"edit"|"button"|"chart","left":…,"top":…,"width":…,
+// "height":…,"text":"…","tabStop":…},…]} in creation order (pixels as in
+// WindowLayouts.h); "" for another number.
+const char* kirvo_window_layout(int window);
+
+// The pixels the desktop's canvas sets for the pieces not yet taken (see
+// kirvo_pieces), in drawing order: kirvo_pixel_count() pairs x, y of
+// client-area pixels at kirvo_pixels(), all in the black pen. At device-pixel
+// ratio r each covers the block from round(x r) to round((x + 1) r).
+int kirvo_pixel_count();
+const std::int32_t* kirvo_pixels();
+
+// The error box's caption: the program's name as its window shows it.
+const char* kirvo_error_caption();
+
+}  // extern "C"
+
+// ---- The page's chart: zoom by dragging, kept between runs ----
+extern "C" {
+
+// The chart of the last generation as kirvo_chart draws it, its axes zoomed
+// as the drags so far left them (automatic at first).
+const char* kirvo_page_chart(int width, int height, int scalable, int panel);
+
+// That chart's plotting area as JSON [left, top, width, height], pixels: a
+// drag starts only inside it.
+const char* kirvo_page_chart_area(int width, int height, int scalable, int panel);
+
+// A drag over that chart from (x0, y0) to (x1, y1), chart pixels, as the
+// window's chart takes it: more than 16 pixels right and down zooms into the
+// rectangle, up or left returns to automatic axes, shorter does nothing.
+// Returns 1 when the axes changed.
+int kirvo_page_chart_drag(int width, int height, int scalable, int panel, int x0, int y0, int x1, int y1);
+
+}  // extern "C"

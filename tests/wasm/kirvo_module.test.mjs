@@ -186,3 +186,112 @@ test('the plot frame and the chart come as drawing operations for the last run',
   const dark = JSON.parse(chart(230, 250, 0, 0x202020, 0, 0, 0, 0, 0));
   assert.ok(dark.length > automatic.length, 'on a dark panel the texts get their white sheet');
 });
+
+// ---- The page's window: layouts, the plot's pixels, the chart's zoom ----
+
+test('the window layouts come as JSON, every text intact', () => {
+  const layout = m.cwrap('kirvo_window_layout', 'string', ['number']);
+  const main = JSON.parse(layout(1));
+  const help = JSON.parse(layout(2));
+  assert.equal(main.caption, 'Kirvo Simulation ');
+  assert.deepEqual([main.clientWidth, main.clientHeight], [961, 613]);
+  const stops = main.controls.filter((c) => c.tabStop > 0).sort((a, b) => a.tabStop - b.tabStop);
+  assert.deepEqual(stops.map((c) => `${c.name} ${c.kind} ${c.text}`),
+    ['Button1 button Run', 'Edit1 edit 10', 'Edit2 edit 20', 'Edit3 edit 0.5', 'Edit4 edit 100', 'Button2 button Help',
+      'Button3 button Print']);
+  assert.deepEqual(main.controls.find((c) => c.name === 'Chart1'),
+    { name: 'Chart1', kind: 'chart', left: 704, top: 40, width: 257, height: 385, text: '', tabStop: 0 });
+  assert.equal(help.caption, 'Help');
+  const lines = help.controls.filter((c) => c.kind === 'label');
+  assert.equal(lines.length, 11);
+  assert.ok(lines[2].text.includes('chosen size "exactly"; it'), lines[2].text);
+  assert.deepEqual(help.controls.at(-1), { name: 'Button1', kind: 'button', left: 600, top: 456, width: 75, height: 25,
+    text: 'Close', tabStop: 1 });
+  assert.equal(layout(3), '');
+  assert.equal(m.cwrap('kirvo_error_caption', 'string', [])(), 'Project2');
+});
+
+test('the plot\'s pixels are those of kirvo --image inside the plot box', async () => {
+  const { PNG } = (await import('pngjs')).default;
+  const { mkdtempSync, rmSync } = await import('node:fs');
+  const { tmpdir } = await import('node:os');
+  const pixelCount = m.cwrap('kirvo_pixel_count', 'number', []);
+  const pixelsAt = m.cwrap('kirvo_pixels', 'number', []);
+  const texts = ['30', '25', '0.5', '60'];
+  const seed = '2030';
+  api.setSeparator('.');
+  setTexts(texts);
+  assert.equal(api.begin(seed), 1);
+  const drawn = new Set();
+  for (let status = 0; status === 0;) {
+    status = api.advance(3);
+    // Counting the pixels may grow the memory: the heap is looked at after it.
+    const count = pixelCount();
+    const pixels = new Int32Array(m.HEAP32.buffer, pixelsAt(), count * 2);
+    for (let i = 0; i < pixels.length; i += 2) drawn.add(`${pixels[i]},${pixels[i + 1]}`);
+    api.takePieces();
+  }
+  const frame = JSON.parse(m.cwrap('kirvo_plot_frame', 'string', ['number'])(0));
+  const [left, top, width, height] = frame[0].box;
+  // What the frame paints black on its white box: its lines and its texts' cells.
+  const framed = (x, y) => frame.slice(1).some((op) => (op.op === 'line'
+    ? x >= Math.min(op.from[0], op.to[0]) && x <= Math.max(op.from[0], op.to[0]) &&
+      y >= Math.min(op.from[1], op.to[1]) && y <= Math.max(op.from[1], op.to[1])
+    : op.op === 'text' && x >= op.box[0] && x < op.box[0] + op.box[2] && y >= op.box[1] && y < op.box[1] + op.box[3]));
+  const folder = mkdtempSync(path.join(tmpdir(), 'kirvo-image-'));
+  try {
+    const file = path.join(folder, 'run.png');
+    execFileSync(kirvoPath, ['--seed', seed, '--demes', texts[0], '--size', texts[1], '--initial-q', texts[2],
+      '--generations', texts[3], '--image', file], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', QT_SCALE_FACTOR: '1' } });
+    const image = PNG.sync.read(readFileSync(file));
+    let lines = 0;
+    for (let y = top + 1; y < top + height - 1; ++y) {
+      for (let x = left + 1; x < left + width - 1; ++x) {
+        if (framed(x, y)) continue;
+        const at = (y * image.width + x) * 4;
+        const black = image.data[at] === 0 && image.data[at + 1] === 0 && image.data[at + 2] === 0;
+        assert.equal(drawn.has(`${x},${y}`), black, `pixel ${x},${y}`);
+        if (black) ++lines;
+      }
+    }
+    assert.ok(lines > 1000, `${lines} line pixels compared`);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('a drag over the page\'s chart zooms, a drag up or left returns to automatic axes', () => {
+  const chart = m.cwrap('kirvo_page_chart', 'string', ['number', 'number', 'number', 'number']);
+  const area = m.cwrap('kirvo_page_chart_area', 'string', ['number', 'number', 'number', 'number']);
+  const drag = m.cwrap('kirvo_page_chart_drag', 'number',
+    ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number']);
+  api.setSeparator('.');
+  setTexts(['100', '20', '0.5', '30']);
+  assert.equal(api.begin('8'), 1);
+  runToEnd(30);
+  const size = [257, 385, 0, 0xf0f0f0];
+  const automatic = chart(...size);
+  const [left, top, width, height] = JSON.parse(area(...size));
+  const labels = (json) => JSON.parse(json).filter((op) => op.op === 'text').map((op) => op.words);
+  const cases = [
+    { from: [left + 5, top + 5], to: [left + 21, top + 100], changed: 0, zoomed: false, why: '16 pixels across do nothing' },
+    { from: [left + 5, top + 5], to: [left + 100, top + 21], changed: 0, zoomed: false, why: '16 pixels down do nothing' },
+    { from: [left + 100, top + 100], to: [left + 5, top + 5], changed: 0, zoomed: false, why: 'unzooming automatic axes changes nothing' },
+    { from: [left + 1, top + height / 2], to: [left + width / 2, top + height - 2], changed: 1, zoomed: true, why: 'right and down zooms' },
+    { from: [left + 10, top + 10], to: [left + width - 10, top + height - 10], changed: 1, zoomed: true, why: 'a zoom zooms further' },
+    { from: [left + 50, top + 50], to: [left + 5, top + 90], changed: 1, zoomed: false, why: 'left unzooms' },
+    { from: [left + 1, top + 1], to: [left + 50, top + 50], changed: 1, zoomed: true, why: 'zoom again' },
+    { from: [left + 50, top + 50], to: [left + 90, top + 5], changed: 1, zoomed: false, why: 'up unzooms' },
+  ];
+  let before = automatic;
+  for (const { from, to, changed, zoomed, why } of cases) {
+    assert.equal(drag(...size, ...from, ...to), changed, why);
+    const now = chart(...size);
+    if (zoomed) {
+      assert.notDeepEqual(labels(now), labels(before), why);
+    } else {
+      assert.equal(now, automatic, why);
+    }
+    before = now;
+  }
+});

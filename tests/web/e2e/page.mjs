@@ -1,0 +1,79 @@
+// What the page's end-to-end tests share: the site folder (KIRVO_SITE) served
+// by a small http server on 127.0.0.1, Debian's Chromium driven headless and
+// offline by playwright-core, and kirvo (KIRVO, default build/bin/kirvo).
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const site = process.env.KIRVO_SITE ? path.resolve(process.env.KIRVO_SITE) : '';
+export const kirvo = process.env.KIRVO ?? path.resolve(import.meta.dirname, '../../../build/bin/kirvo');
+if (!site) throw new Error('set KIRVO_SITE to the site folder (tests/web/make-test-site.sh makes one)');
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.json': 'application/json', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
+};
+
+/** Serves the site folder; resolves to its address and a close function. */
+export async function serveSite() {
+  const server = createServer(async (request, response) => {
+    const url = new URL(request.url ?? '/', 'http://x');
+    let file = path.join(site, decodeURIComponent(url.pathname));
+    if (!file.startsWith(site)) file = '';
+    if (file.endsWith('/')) file += 'index.html';
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { 'content-type': types[/** @type {keyof types} */ (path.extname(file))] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(undefined)));
+  const address = /** @type {import('node:net').AddressInfo} */ (server.address());
+  return { url: `http://127.0.0.1:${address.port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+/** Chromium headless, offline but for the local server. */
+export async function launch() {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+}
+
+/**
+ * A page opened at the site's address plus fragment, its window built.
+ * @param {import('playwright-core').Browser} browser
+ * @param {string} url
+ * @param {import('playwright-core').BrowserContextOptions} [options]
+ */
+export async function openPage(browser, url, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US', ...options });
+  await context.route(/^(?!http:\/\/127\.0\.0\.1)/, (route) => route.abort());
+  const page = await context.newPage();
+  /** @type {string[]} */
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(url);
+  await page.waitForSelector('html[data-ready]', { timeout: 30000 });
+  return { page, context, errors };
+}
+
+/** Waits until `count` runs have ended. @param {import('playwright-core').Page} page @param {number} count */
+export async function runsEnded(page, count, timeout = 60000) {
+  await page.waitForFunction((n) => Number(document.documentElement.dataset.runs ?? '0') >= n, count, { timeout });
+}
+
+/** The summary line's four texts. @param {import('playwright-core').Page} page */
+export async function summaryTexts(page) {
+  return page.$$eval(['Label1', 'Label2', 'Label3', 'Label4'].map((n) => `#client [data-name="${n}"]`).join(','),
+    (labels) => labels.map((l) => l.textContent));
+}
+
+/** kirvo's last line for a run: generation, fixed demes, average Q, Fst, … @param {string[]} args */
+export function kirvoLastLine(args) {
+  const out = execFileSync(kirvo, args, { env: { ...process.env, LC_ALL: 'C' }, maxBuffer: 1 << 28 }).toString().trim().split('\n');
+  return out[out.length - 1];
+}

@@ -1,0 +1,695 @@
+// The main window in the page: built from the core's layout table, its plot
+// and chart drawn from the core's drawing operations and pixels, the run in a
+// worker. The page computes no number or pixel of its own.
+import { paintDrawing, setPlotPixels } from './drawOps.js';
+import { separatorsOf } from './locale.js';
+import { readFragment, runLink } from './runLink.js';
+
+/** @typedef {import('./messages.js').FromWorker} FromWorker */
+/** @typedef {import('./messages.js').ToWorker} ToWorker */
+/** @typedef {import('./messages.js').WindowLayout} WindowLayout */
+/** @typedef {import('./messages.js').ControlLayout} ControlLayout */
+/** @typedef {import('./drawOps.js').DrawOp} DrawOp */
+/** @typedef {import('./drawOps.js').Box} Box */
+
+/** A press held this long without moving opens the menu on touch, ms. */
+const longPressMilliseconds = 600;
+/** A press that moves farther than this is a drag, not a long press, pixels. */
+const longPressSlop = 10;
+
+const started = performance.now();
+const separators = separatorsOf(navigator.language);
+const worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+
+/** @param {ToWorker} message */
+function send(message) {
+  worker.postMessage(message);
+}
+
+/** The page's state. */
+const state = {
+  /** @type {WindowLayout|null} */ main: null,
+  /** @type {WindowLayout|null} */ help: null,
+  errorCaption: '',
+  running: false,
+  /** texts and seed of the last run that began; null before the first */
+  /** @type {{texts: string[], seed: string}|null} */ lastRun: null,
+  /** device pixels per logical pixel of the canvases */
+  ratio: 1,
+  /** @type {DrawOp[][]|null} the plot frame of the run, bitmap and scalable */ frame: null,
+  /** @type {Int32Array[]} pixels posted but not yet drawn */ pending: [],
+  /** @type {Int32Array[]} every pixel of the run, to draw again at a new ratio */ drawn: [],
+  /** @type {DrawOp[]|null} */ chartOps: null,
+  /** @type {Box|null} */ chartArea: null,
+  /** @type {number|null} time of the first drawn frame */ firstFrame: null,
+  /** whether the browser renders the bitmap face (many drop its bitmap strikes) */ bitmapFace: false,
+  /** when the last run began, ms */ runStarted: 0,
+};
+
+/** Element lookups made once the window is built. */
+const ui = {
+  /** @type {HTMLElement} */ window: /** @type {any} */ (null),
+  /** @type {HTMLElement} */ scaler: /** @type {any} */ (null),
+  /** @type {HTMLCanvasElement} */ frameCanvas: /** @type {any} */ (null),
+  /** @type {HTMLCanvasElement} */ lineCanvas: /** @type {any} */ (null),
+  /** @type {HTMLCanvasElement} */ chart: /** @type {any} */ (null),
+  /** @type {HTMLElement} */ zoomBox: /** @type {any} */ (null),
+  /** @type {HTMLInputElement[]} */ boxes: [],
+  /** @type {HTMLElement[]} */ summary: [],
+  /** @type {Map<string, HTMLButtonElement>} */ buttons: new Map(),
+  /** @type {ImageData|null} */ lines: null,
+};
+
+worker.onmessage = (/** @type {MessageEvent<FromWorker>} */ event) => receive(event.data);
+// Without its core the page can do nothing: it says so instead of staying blank.
+worker.onerror = (/** @type {ErrorEvent} */ event) => {
+  const note = /** @type {HTMLElement} */ (document.getElementById('failure'));
+  note.textContent = `The simulation could not start in this browser${event.message ? `: ${event.message}` : '.'}`;
+  note.hidden = false;
+  document.documentElement.dataset.failed = 'true';
+};
+
+/** @param {FromWorker} message */
+function receive(message) {
+  switch (message.type) {
+    case 'loaded':
+      send({ type: 'hello', decimal: separators.decimal, group: separators.group });
+      break;
+    case 'ready':
+      ready(message);
+      break;
+    case 'error':
+      showError(message.message);
+      break;
+    case 'begun':
+      begun(message.seed, message.frame);
+      break;
+    case 'pixels':
+      queuePixels(message.pixels);
+      break;
+    case 'stopped':
+      queuePixels(message.pixels);
+      endRun();
+      drawPending();
+      updatePrintImage();
+      break;
+    case 'done':
+      done(message);
+      break;
+    case 'chart':
+      state.chartOps = message.ops;
+      state.chartArea = message.area;
+      paintChart();
+      break;
+  }
+}
+
+/** @param {Extract<FromWorker, {type: 'ready'}>} message */
+async function ready(message) {
+  state.main = message.main;
+  state.help = message.help;
+  state.errorCaption = message.errorCaption;
+  await Promise.all([document.fonts.load(`13px "Kirvo MS Sans Serif"`), document.fonts.load(`11px "Kirvo Sans"`)])
+    .catch(() => undefined);
+  state.bitmapFace = inks('13px "Kirvo MS Sans Serif"');
+  buildWindow(message.main);
+  describe(message.plotDescription, message.chartDescription);
+  buildHelp(message.help);
+  fit();
+  requestChart();
+  ui.buttons.get('Button1')?.focus();
+  addEventListener('resize', fit);
+  matchMedia('(prefers-color-scheme: dark)').addEventListener('change', requestChart);
+  addEventListener('hashchange', () => followFragment(location.hash));
+  document.documentElement.dataset.ready = 'true';
+  followFragment(location.hash);
+}
+
+/**
+ * The control of the main window's layout named name.
+ * @param {string} name
+ * @returns {ControlLayout}
+ */
+function control(name) {
+  const found = state.main?.controls.find((c) => c.name === name);
+  if (!found) throw new Error(`No control ${name}`);
+  return found;
+}
+
+/**
+ * Places element at the control's designed place and size.
+ * @param {HTMLElement} element
+ * @param {ControlLayout} c
+ */
+function place(element, c) {
+  element.style.left = `${c.left}px`;
+  element.style.top = `${c.top}px`;
+  if (c.width > 0) element.style.width = `${c.width}px`;
+  if (c.height > 0) element.style.height = `${c.height}px`;
+}
+
+/**
+ * The label on the same row left of an edit box: its caption.
+ * @param {WindowLayout} layout
+ * @param {ControlLayout} edit
+ */
+function captionOf(layout, edit) {
+  const labels = layout.controls.filter((c) => c.kind === 'label' && c.top === edit.top && c.left < edit.left && c.text);
+  labels.sort((a, b) => b.left - a.left);
+  return labels[0]?.text ?? edit.name;
+}
+
+/** Builds the main window from its layout: tab stops first, in tab order, so the DOM order is the tab order. */
+function buildWindow(/** @type {WindowLayout} */ layout) {
+  document.title = layout.caption.trim();
+  ui.scaler = /** @type {HTMLElement} */ (document.getElementById('scaler'));
+  ui.window = /** @type {HTMLElement} */ (document.getElementById('window'));
+  const caption = /** @type {HTMLElement} */ (document.getElementById('caption'));
+  caption.textContent = layout.caption;
+  const client = /** @type {HTMLElement} */ (document.getElementById('client'));
+  client.style.width = `${layout.clientWidth}px`;
+  client.style.height = `${layout.clientHeight}px`;
+  ui.window.style.width = `${layout.clientWidth}px`;
+
+  ui.frameCanvas = document.createElement('canvas');
+  ui.lineCanvas = document.createElement('canvas');
+  ui.frameCanvas.className = 'client-canvas';
+  ui.lineCanvas.className = 'client-canvas';
+  ui.lineCanvas.id = 'plot';
+  ui.lineCanvas.setAttribute('role', 'img');
+  ui.lineCanvas.setAttribute('aria-label', 'Trajectory plot');
+  client.append(ui.frameCanvas, ui.lineCanvas);
+
+  const stops = layout.controls.filter((c) => c.tabStop > 0).sort((a, b) => a.tabStop - b.tabStop);
+  const others = layout.controls.filter((c) => c.tabStop === 0);
+  for (const c of [...others, ...stops]) client.append(makeControl(layout, c));
+  ui.boxes = ['Edit1', 'Edit2', 'Edit3', 'Edit4'].map((name) => /** @type {HTMLInputElement} */ (
+    client.querySelector(`[data-name="${name}"]`)));
+  ui.summary = ['Label1', 'Label2', 'Label3', 'Label4'].map((name) => /** @type {HTMLElement} */ (
+    client.querySelector(`[data-name="${name}"]`)));
+  ui.zoomBox = document.createElement('div');
+  ui.zoomBox.className = 'zoom-box';
+  ui.zoomBox.hidden = true;
+  client.append(ui.zoomBox);
+  ui.buttons.get('Button1')?.addEventListener('click', () => run(''));
+  ui.buttons.get('Button2')?.addEventListener('click', openHelp);
+  ui.buttons.get('Button3')?.addEventListener('click', () => { if (!state.running) print(); });
+  client.addEventListener('contextmenu', openMenuAt);
+  addLongPress(client);
+  addChartDrag();
+  addEventListener('keydown', keydown);
+  for (const item of document.querySelectorAll('#menu [data-command]')) {
+    item.addEventListener('click', () => menuCommand(/** @type {HTMLElement} */ (item).dataset.command ?? ''));
+  }
+}
+
+/**
+ * One control as an element.
+ * @param {WindowLayout} layout
+ * @param {ControlLayout} c
+ * @returns {HTMLElement}
+ */
+function makeControl(layout, c) {
+  /** @type {HTMLElement} */
+  let element;
+  if (c.kind === 'edit') {
+    const input = document.createElement('input');
+    input.type = 'text';
+    input.value = c.text;
+    input.spellcheck = false;
+    input.autocomplete = 'off';
+    input.setAttribute('autocapitalize', 'off');
+    input.setAttribute('aria-label', captionOf(layout, c));
+    element = input;
+  } else if (c.kind === 'button') {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = c.text;
+    ui.buttons.set(c.name, button);
+    element = button;
+  } else if (c.kind === 'chart') {
+    const canvas = document.createElement('canvas');
+    canvas.setAttribute('role', 'img');
+    canvas.id = 'chart';
+    ui.chart = canvas;
+    element = canvas;
+  } else {
+    element = document.createElement('span');
+    element.textContent = c.text;
+  }
+  element.classList.add(c.kind);
+  element.dataset.name = c.name;
+  place(element, c);
+  return element;
+}
+
+/** Sets the plot's and the chart's accessible descriptions. */
+function describe(/** @type {string} */ plot, /** @type {string} */ chart) {
+  ui.lineCanvas.setAttribute('aria-description', plot);
+  ui.chart.setAttribute('aria-label', chartTitle());
+  ui.chart.setAttribute('aria-description', chart);
+}
+
+/** The chart's accessible name: the words of its title, as the window names it. */
+function chartTitle() {
+  const title = state.chartOps?.filter((op) => op.op === 'text' && op.ink === '#0000ff')
+    .map((op) => /** @type {any} */ (op).words).join(' ');
+  return title || 'Chart';
+}
+
+// ---- Scale and the canvases' resolution ----
+
+/** Scales the window to fit the viewport (never up) and sizes the canvases at the device's pixels. */
+function fit() {
+  const layout = state.main;
+  if (!layout) return;
+  const width = ui.window.offsetWidth;
+  const height = ui.window.offsetHeight;
+  const margin = 16;
+  const scale = Math.min(1, (innerWidth - margin) / width, (innerHeight - margin) / height);
+  // The window is scaled inside a box of its scaled size, so nothing overflows the viewport.
+  ui.window.style.transform = scale < 1 ? `scale(${scale})` : '';
+  ui.scaler.style.width = `${width * scale}px`;
+  ui.scaler.style.height = `${height * scale}px`;
+  const ratio = devicePixelRatio * scale;
+  if (ratio === state.ratio && ui.lines) return;
+  state.ratio = ratio;
+  document.documentElement.classList.toggle('scalable-face', scalable() === 1);
+  const w = Math.round(layout.clientWidth * ratio);
+  const h = Math.round(layout.clientHeight * ratio);
+  for (const canvas of [ui.frameCanvas, ui.lineCanvas]) {
+    canvas.width = w;
+    canvas.height = h;
+  }
+  ui.lines = new ImageData(w, h);
+  paintFrame();
+  for (const pixels of state.drawn) setPlotPixels(ui.lines, pixels, ratio);
+  /** @type {CanvasRenderingContext2D} */ (ui.lineCanvas.getContext('2d')).putImageData(ui.lines, 0, 0);
+  requestChart();
+}
+
+/** Whether the scalable face stands in for the bitmap one: away from ratio 1, or where the browser cannot render it. */
+function scalable() {
+  return state.ratio === 1 && state.bitmapFace ? 0 : 1;
+}
+
+/**
+ * Whether a font puts ink on a canvas: a face whose glyphs the browser
+ * dropped writes nothing.
+ * @param {string} font CSS font
+ */
+function inks(font) {
+  const canvas = document.createElement('canvas');
+  canvas.width = 40;
+  canvas.height = 20;
+  const ctx = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d', { willReadFrequently: true }));
+  ctx.font = font;
+  ctx.fillText('Hg', 2, 15);
+  return ctx.getImageData(0, 0, 40, 20).data.some((value, i) => i % 4 === 3 && value > 0);
+}
+
+/** The fonts the drawings' faces are painted in at the current ratio. */
+function faces() {
+  const bitmap = scalable() === 0;
+  const windowFont = bitmap ? '13px "Kirvo MS Sans Serif"' : '11px "Kirvo Sans"';
+  const chartFont = '11px "Kirvo Sans"';
+  const ctx = /** @type {CanvasRenderingContext2D} */ (document.createElement('canvas').getContext('2d'));
+  ctx.font = windowFont;
+  const windowAscent = ctx.measureText('Hg').fontBoundingBoxAscent;
+  ctx.font = chartFont;
+  const chartAscent = ctx.measureText('Hg').fontBoundingBoxAscent;
+  return { window: windowFont, chart: chartFont, windowStretch: bitmap ? 1 : 0.95, windowAscent, chartAscent };
+}
+
+/**
+ * A canvas's context mapping logical pixels, cleared.
+ * @param {HTMLCanvasElement} canvas
+ */
+function logicalContext(canvas) {
+  const ctx = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.clearRect(0, 0, canvas.width, canvas.height);
+  ctx.setTransform(state.ratio, 0, 0, state.ratio, 0, 0);
+  ctx.imageSmoothingEnabled = false;
+  return ctx;
+}
+
+/** Paints the plot's frame of the last run begun (nothing before the first run). */
+function paintFrame() {
+  const ctx = logicalContext(ui.frameCanvas);
+  if (state.frame) paintDrawing(ctx, state.frame[scalable()], faces());
+}
+
+// ---- The chart ----
+
+/** The window's face colour as 0xRRGGBB: the chart's panel. */
+function panelColour() {
+  const [r, g, b] = (getComputedStyle(ui.window).getPropertyValue('--face').trim().match(/[0-9a-f]{2}/gi) ?? ['f0', 'f0', 'f0'])
+    .map((hex) => parseInt(hex, 16));
+  return (r << 16) | (g << 8) | b;
+}
+
+/** The chart's size and faces as the worker takes them. */
+function chartRequest() {
+  const c = control('Chart1');
+  return { width: c.width, height: c.height, scalable: scalable(), panel: panelColour() };
+}
+
+function requestChart() {
+  if (!ui.chart) return;
+  send({ type: 'chart', ...chartRequest() });
+}
+
+function paintChart() {
+  if (!state.chartOps) return;
+  const c = control('Chart1');
+  ui.chart.width = Math.round(c.width * state.ratio);
+  ui.chart.height = Math.round(c.height * state.ratio);
+  paintDrawing(logicalContext(ui.chart), state.chartOps, faces());
+  ui.chart.setAttribute('aria-label', chartTitle());
+  if (!state.running) updatePrintImage();
+}
+
+/** Zoom by dragging over the chart with any pointer, as the window's chart does with the mouse. */
+function addChartDrag() {
+  /** @type {{id: number, x: number, y: number}|null} */
+  let drag = null;
+  /** @param {PointerEvent} e */
+  const at = (e) => {
+    const rect = ui.chart.getBoundingClientRect();
+    const scale = rect.width / control('Chart1').width;
+    return { x: Math.round((e.clientX - rect.left) / scale), y: Math.round((e.clientY - rect.top) / scale) };
+  };
+  ui.chart.addEventListener('pointerdown', (e) => {
+    if (e.button !== 0 || !state.chartArea) return;
+    const p = at(e);
+    const [left, top, width, height] = state.chartArea;
+    if (p.x < left || p.x >= left + width || p.y < top || p.y >= top + height) return;
+    drag = { id: e.pointerId, ...p };
+    ui.chart.setPointerCapture(e.pointerId);
+    e.preventDefault();
+  });
+  ui.chart.addEventListener('pointermove', (e) => {
+    if (!drag || e.pointerId !== drag.id) return;
+    const p = at(e);
+    const c = control('Chart1');
+    Object.assign(ui.zoomBox.style, {
+      left: `${c.left + Math.min(drag.x, p.x)}px`, top: `${c.top + Math.min(drag.y, p.y)}px`,
+      width: `${Math.abs(p.x - drag.x)}px`, height: `${Math.abs(p.y - drag.y)}px`,
+    });
+    ui.zoomBox.hidden = false;
+  });
+  /** @param {PointerEvent} e */
+  const finish = (e) => {
+    if (!drag || e.pointerId !== drag.id) return;
+    const p = at(e);
+    ui.zoomBox.hidden = true;
+    if (e.type === 'pointerup') send({ type: 'drag', ...chartRequest(), x0: drag.x, y0: drag.y, x1: p.x, y1: p.y });
+    drag = null;
+  };
+  ui.chart.addEventListener('pointerup', finish);
+  ui.chart.addEventListener('pointercancel', finish);
+}
+
+// ---- The run ----
+
+/** Starts a run with the boxes' texts; seed "" takes one from the clock. */
+function run(/** @type {string} */ seed = '') {
+  // A run in progress is not interrupted by another: Run, Help and Print
+  // wait for it to end, as the window's buttons do while it computes.
+  if (state.running) return;
+  send({ type: 'run', texts: ui.boxes.map((box) => box.value), seed });
+}
+
+/**
+ * @param {string} seed
+ * @param {DrawOp[][]} frame
+ */
+function begun(seed, frame) {
+  state.running = true;
+  state.runStarted = performance.now();
+  document.documentElement.dataset.running = 'true';
+  state.lastRun = { texts: ui.boxes.map((box) => box.value), seed };
+  state.frame = frame;
+  state.pending = [];
+  state.drawn = [];
+  if (ui.lines) ui.lines.data.fill(0);
+  paintFrame();
+  /** @type {CanvasRenderingContext2D} */ (ui.lineCanvas.getContext('2d')).clearRect(0, 0, ui.lineCanvas.width,
+    ui.lineCanvas.height);
+  requestAnimationFrame(drawPending);
+}
+
+function queuePixels(/** @type {Int32Array} */ pixels) {
+  if (pixels.length === 0) return;
+  state.pending.push(pixels);
+  state.drawn.push(pixels);
+}
+
+/** Draws the pixels posted since the last frame, once per display frame while a run goes on. */
+function drawPending() {
+  if (state.pending.length > 0 && ui.lines) {
+    const changed = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+    for (const pixels of state.pending) setPlotPixels(ui.lines, pixels, state.ratio, changed);
+    state.pending = [];
+    // Only the pixels' bounding box is copied: the main thread stays free for input.
+    if (changed.right > changed.left) {
+      /** @type {CanvasRenderingContext2D} */ (ui.lineCanvas.getContext('2d')).putImageData(ui.lines, 0, 0,
+        changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top);
+    }
+    if (state.firstFrame === null) {
+      state.firstFrame = performance.now() - started;
+      document.documentElement.dataset.firstFrame = String(Math.round(state.firstFrame));
+    }
+  }
+  const frames = Number(document.documentElement.dataset.frames ?? '0') + 1;
+  document.documentElement.dataset.frames = String(frames);
+  if (state.running) requestAnimationFrame(drawPending);
+}
+
+/** @param {Extract<FromWorker, {type: 'done'}>} message */
+function done(message) {
+  endRun();
+  drawPending();
+  message.summary.forEach((text, i) => { ui.summary[i].textContent = text; });
+  describe(message.plotDescription, message.chartDescription);
+  requestChart();
+  if (message.error) showError(message.error);
+}
+
+function endRun() {
+  state.running = false;
+  // How long the run took, for whoever measures the page.
+  document.documentElement.dataset.runMilliseconds = String(Math.round(performance.now() - state.runStarted));
+  delete document.documentElement.dataset.running;
+  document.documentElement.dataset.runs = String(Number(document.documentElement.dataset.runs ?? '0') + 1);
+}
+
+/** Fills the boxes from a run link's fragment, and runs its seed when it has one. */
+function followFragment(/** @type {string} */ hash) {
+  const link = readFragment(hash);
+  if (!link || state.running) return;
+  link.texts.forEach((text, i) => { if (text !== undefined) ui.boxes[i].value = text; });
+  if (link.seed !== undefined) run(link.seed);
+}
+
+/** Escape stops a run (the plot keeps what was drawn), or closes the help panel or menu. */
+function keydown(/** @type {KeyboardEvent} */ e) {
+  if (e.key !== 'Escape') return;
+  const menu = /** @type {HTMLElement} */ (document.getElementById('menu'));
+  if (!menu.hidden) {
+    closeMenu();
+  } else if (state.running) {
+    send({ type: 'stop' });
+  } else if (!(/** @type {HTMLElement} */ (document.getElementById('help'))).hidden) {
+    closeHelp();
+  } else {
+    return;
+  }
+  e.preventDefault();
+}
+
+// ---- The help window ----
+
+/** @type {Element|null} */
+let focusBeforeHelp = null;
+
+/** The help panel, built once and shown again on every Help. */
+function buildHelp(/** @type {WindowLayout} */ layout) {
+  const panel = /** @type {HTMLElement} */ (document.getElementById('help'));
+  (/** @type {HTMLElement} */ (document.getElementById('help-caption'))).textContent = layout.caption;
+  const client = /** @type {HTMLElement} */ (panel.querySelector('.client'));
+  client.style.width = `${layout.clientWidth}px`;
+  client.style.height = `${layout.clientHeight}px`;
+  for (const c of layout.controls) {
+    const element = c.kind === 'button' ? document.createElement('button') : document.createElement('span');
+    element.textContent = c.text;
+    element.className = c.kind;
+    element.dataset.name = c.name;
+    place(element, c);
+    if (element instanceof HTMLButtonElement) {
+      element.type = 'button';
+      element.addEventListener('click', closeHelp);
+    }
+    client.append(element);
+  }
+  panel.addEventListener('keydown', (e) => {
+    if (e.key === 'Escape') {
+      closeHelp();
+      e.stopPropagation();
+    }
+  });
+}
+
+function openHelp() {
+  if (state.running) return;
+  const panel = /** @type {HTMLElement} */ (document.getElementById('help'));
+  focusBeforeHelp = document.activeElement;
+  panel.hidden = false;
+  panel.querySelector('button')?.focus();
+}
+
+function closeHelp() {
+  const panel = /** @type {HTMLElement} */ (document.getElementById('help'));
+  panel.hidden = true;
+  if (focusBeforeHelp instanceof HTMLElement) focusBeforeHelp.focus();
+}
+
+// ---- The error box ----
+
+/** Shows the error box with the message as the core gives it; focus returns where it was. */
+function showError(/** @type {string} */ message) {
+  const dialog = /** @type {HTMLDialogElement} */ (document.getElementById('error'));
+  const before = document.activeElement;
+  (/** @type {HTMLElement} */ (document.getElementById('error-caption'))).textContent = state.errorCaption;
+  (/** @type {HTMLElement} */ (document.getElementById('error-message'))).textContent = message;
+  dialog.addEventListener('close', () => { if (before instanceof HTMLElement) before.focus(); }, { once: true });
+  dialog.showModal();
+  dialog.querySelector('button')?.focus();
+}
+
+// ---- The picture menu ----
+
+/** Opens the menu at a right click outside the boxes, as the window's menu. */
+function openMenuAt(/** @type {MouseEvent} */ e) {
+  if (e.target instanceof HTMLInputElement) return;
+  e.preventDefault();
+  openMenu(e.clientX, e.clientY);
+}
+
+function openMenu(/** @type {number} */ x, /** @type {number} */ y) {
+  const menu = /** @type {HTMLElement} */ (document.getElementById('menu'));
+  const link = /** @type {HTMLButtonElement} */ (menu.querySelector('[data-command="link"]'));
+  link.disabled = state.lastRun === null;
+  menu.hidden = false;
+  menu.style.left = `${Math.min(x, innerWidth - menu.offsetWidth)}px`;
+  menu.style.top = `${Math.min(y, innerHeight - menu.offsetHeight)}px`;
+  /** @type {HTMLElement|null} */ (menu.querySelector('button:not([disabled])'))?.focus();
+  const away = (/** @type {PointerEvent} */ event) => {
+    if (!menu.contains(/** @type {Node} */ (event.target))) closeMenu();
+  };
+  setTimeout(() => addEventListener('pointerdown', away, { once: true }));
+}
+
+function closeMenu() {
+  (/** @type {HTMLElement} */ (document.getElementById('menu'))).hidden = true;
+}
+
+/** A long press (touch or pen) opens the menu where it is held. */
+function addLongPress(/** @type {HTMLElement} */ target) {
+  /** @type {ReturnType<typeof setTimeout>|undefined} */
+  let timer;
+  let x = 0;
+  let y = 0;
+  target.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse' || e.target instanceof HTMLInputElement) return;
+    x = e.clientX;
+    y = e.clientY;
+    timer = setTimeout(() => openMenu(x, y), longPressMilliseconds);
+  });
+  target.addEventListener('pointermove', (e) => {
+    if (timer !== undefined && Math.hypot(e.clientX - x, e.clientY - y) > longPressSlop) {
+      clearTimeout(timer);
+      timer = undefined;
+    }
+  });
+  for (const type of ['pointerup', 'pointercancel']) {
+    target.addEventListener(type, () => { clearTimeout(timer); timer = undefined; });
+  }
+}
+
+async function menuCommand(/** @type {string} */ command) {
+  closeMenu();
+  if (command === 'copy') {
+    const blob = await pictureBlob();
+    await navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]).catch(() => undefined);
+  } else if (command === 'save') {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(await pictureBlob());
+    a.download = 'kirvo.png';
+    a.click();
+    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+  } else if (command === 'link' && state.lastRun) {
+    const { texts, seed } = state.lastRun;
+    await navigator.clipboard.writeText(runLink(location.href, texts, seed)).catch(() => undefined);
+  }
+}
+
+// ---- The window's picture: for the menu and for print ----
+
+/**
+ * The client area as a picture at the canvases' ratio: the window face, the
+ * plot's frame and lines, the chart, and the controls' texts in their places.
+ * @returns {HTMLCanvasElement}
+ */
+function windowPicture() {
+  const layout = /** @type {WindowLayout} */ (state.main);
+  const canvas = document.createElement('canvas');
+  canvas.width = Math.round(layout.clientWidth * state.ratio);
+  canvas.height = Math.round(layout.clientHeight * state.ratio);
+  const ctx = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
+  const style = getComputedStyle(ui.window);
+  ctx.fillStyle = style.getPropertyValue('--face').trim() || '#f0f0f0';
+  ctx.fillRect(0, 0, canvas.width, canvas.height);
+  ctx.drawImage(ui.frameCanvas, 0, 0);
+  ctx.drawImage(ui.lineCanvas, 0, 0);
+  const chart = control('Chart1');
+  ctx.drawImage(ui.chart, Math.round(chart.left * state.ratio), Math.round(chart.top * state.ratio));
+  ctx.setTransform(state.ratio, 0, 0, state.ratio, 0, 0);
+  const f = faces();
+  for (const element of /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('#client [data-name]'))) {
+    const c = control(element.dataset.name ?? '');
+    if (c.kind === 'chart') continue;
+    const words = element instanceof HTMLInputElement ? element.value : element.textContent ?? '';
+    const s = getComputedStyle(element);
+    if (c.kind !== 'label') {
+      ctx.fillStyle = s.backgroundColor;
+      ctx.fillRect(c.left, c.top, c.width, c.height);
+      ctx.strokeStyle = s.borderTopColor;
+      ctx.strokeRect(c.left + 0.5, c.top + 0.5, c.width - 1, c.height - 1);
+    }
+    const box = c.kind === 'label' ? [c.left, c.top, 0, 13] : [c.left + (c.kind === 'edit' ? 3 : 0), c.top,
+      c.kind === 'edit' ? 0 : c.width, c.height];
+    paintDrawing(ctx, [{
+      op: 'text', words, box: /** @type {Box} */ (box), align: c.kind === 'button' ? 'centre' : 'topleft',
+      face: 'window', ink: s.color, fill: null, upward: false, clipped: false,
+    }], c.kind === 'edit' ? { ...f, windowAscent: f.windowAscent + (c.height - 13) / 2 } : f);
+  }
+  return canvas;
+}
+
+/** @returns {Promise<Blob>} the window's picture as PNG */
+function pictureBlob() {
+  return new Promise((resolve, reject) => windowPicture().toBlob((b) => (b ? resolve(b) : reject(new Error('no picture'))), 'image/png'));
+}
+
+/** The picture printed instead of the page: the window at its physical size. */
+function updatePrintImage() {
+  const image = /** @type {HTMLImageElement} */ (document.getElementById('print-image'));
+  const layout = state.main;
+  if (!layout) return;
+  image.src = windowPicture().toDataURL('image/png');
+  image.style.width = `${layout.clientWidth}px`;
+}
+
+addEventListener('beforeprint', () => { if (state.main) updatePrintImage(); });

@@ -8,8 +8,8 @@
 # node's package manager for the pinned tools, the fonts the page carries and
 # rsvg-convert for the app icons.
 KIRVO_WEB_PACKAGES=(npm fonts-liberation fonts-wine librsvg2-bin)
-# What the end-to-end tests need on top: the browser they drive.
-KIRVO_WEB_TEST_PACKAGES=(chromium)
+# What the end-to-end tests need on top: the browsers they drive.
+KIRVO_WEB_TEST_PACKAGES=(chromium firefox-esr)
 
 # The pinned tools of package-lock.json in node_modules/, installed again
 # when the lock file is newer than the last install.
@@ -43,6 +43,6 @@ kirvo_web_test() {
     kirvo_web_build "$root" "$root/tests/web/fixture-site" "$root/build-web/fixture"
     # playwright-core needs node's fetch, which emscripten's environment turns off.
     NODE_OPTIONS="" KIRVO_SITE="$root/build-web/fixture/site" KIRVO_MODULE_DIR="$root/build-wasm-web/bin" KIRVO_SINGLE_FILE="$root/build-web/fixture/kirvo-simulation.html" \
-        KIRVO="$root/build/bin/kirvo" node --test --test-concurrency=1 "$root"/tests/web/site/*.e2e.mjs
+        KIRVO="$root/build/bin/kirvo" node --experimental-websocket --test --test-concurrency=1 "$root"/tests/web/site/*.e2e.mjs
     echo "The page's site and single file, built and tested in Chromium: $((SECONDS - start)) s"
 }

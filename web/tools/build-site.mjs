@@ -23,7 +23,7 @@ const FONTS = [
     licence: '/usr/share/doc/fonts-wine/copyright', licenceName: 'ms_sans_serif-LICENSE.txt' },
 ];
 /** What of the page's source folder is for building and checking it, not for the browser. */
-const NOT_SERVED = [/^tools\//, /^tsconfig\.json$/, /\.ts$/, /\.test\.m?js$/, /(^|\/)node_modules\//];
+const NOT_SERVED = [/^tools\//, /^tsconfig\.json$/, /\.m?ts$/, /\.test\.m?js$/, /(^|\/)node_modules\//];
 /** The service worker's file name at the site's root (its scope is the whole site). */
 const SERVICE_WORKER = 'service-worker.js';
 /** The cache names of this site begin with this; the number after it is the build's content hash. */

@@ -65,6 +65,13 @@ for page in kirvo "$package"; do
     man -w "$page" >/dev/null || fail "man does not find $page(1)"
 done
 grep -q '^License: MIT$' "/usr/share/doc/$package/copyright" || fail "copyright file does not say MIT"
+# The page's single file, the one scripts/web built, once the page's sources are in web/.
+if [ -f "$root/web/index.html" ]; then
+    cmp -s "/usr/share/$package/$package.html" "$root/build-web/kirvo-simulation.html" ||
+        fail "the page's single file /usr/share/$package/$package.html"
+    cmp -s "$(dirname "$deb")/kirvo-simulation.html" "$root/build-web/kirvo-simulation.html" ||
+        fail "the page's single file beside the package"
+fi
 
 echo "-- started by a normal user"
 id "$user" >/dev/null 2>&1 || kirvo_as_root useradd --system --no-create-home "$user"

@@ -94,4 +94,15 @@ if(KIRVO_WINDOWS)
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps RENAME ${KIRVO_APP_ID}.svg)
 endif()
 
+# The page as one self-contained file (scripts/web builds it): the window's
+# "Copy Link to This Run" names it, so a run's link opens without a network.
+set(KIRVO_WEB_SINGLE_FILE "" CACHE FILEPATH "The page's single file to install (build-web/kirvo-simulation.html); empty: none")
+if(KIRVO_WEB_SINGLE_FILE)
+  if(NOT EXISTS ${KIRVO_WEB_SINGLE_FILE})
+    message(FATAL_ERROR "KIRVO_WEB_SINGLE_FILE names ${KIRVO_WEB_SINGLE_FILE}, which does not exist (scripts/web builds it)")
+  endif()
+  install(FILES ${KIRVO_WEB_SINGLE_FILE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/${KIRVO_PACKAGE_NAME}
+          RENAME ${KIRVO_PACKAGE_NAME}.html)
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/KirvoPackage.cmake)

@@ -71,6 +71,11 @@ cmp -s "$readme" "$root/README.md" || fail "the package does not hold this READM
 for picture in $(grep -o -E '\]\(docs/[^)]+\.png\)' "$root/README.md" | sed -E 's/^\]\((.*)\)$/\1/' | sort -u); do
     file -b "/usr/share/doc/$package/$picture" | grep -q "PNG image data" || fail "the README's picture $picture is not in the package"
 done
+# The page's single file, the one scripts/web built.
+cmp -s "/usr/share/$package/$package.html" "$root/build-web/kirvo-simulation.html" ||
+    fail "the page's single file /usr/share/$package/$package.html"
+cmp -s "$(dirname "$deb")/kirvo-simulation.html" "$root/build-web/kirvo-simulation.html" ||
+    fail "the page's single file beside the package"
 
 echo "-- started by a normal user"
 id "$user" >/dev/null 2>&1 || kirvo_as_root useradd --system --no-create-home "$user"

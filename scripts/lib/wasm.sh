@@ -136,10 +136,24 @@ kirvo_wasm_process_checks() {
     return $status
 }
 
+# The pinned tools of package-lock.json in node_modules/, installed again
+# when the lock file is newer than the last install. npm comes with node on
+# some machines (NodeSource's nodejs, which Debian's npm package conflicts
+# with): Debian's is installed only when there is none.
+kirvo_web_tools() {
+    local root=$1
+    command -v npm >/dev/null || kirvo_need npm
+    if [ ! -f "$root/node_modules/.package-lock.json" ] ||
+       [ "$root/package-lock.json" -nt "$root/node_modules/.package-lock.json" ]; then
+        (cd "$root" && npm ci --no-audit --no-fund)
+    fi
+}
+
 # The module's tests (tests/wasm/*.test.mjs) under node's test runner, against
-# the native kirvo of build/.
+# the native kirvo of build/ (its pictures read with the pinned pngjs).
 kirvo_wasm_module_test() {
     local root=$1
+    kirvo_web_tools "$root"
     kirvo_wasm_environment
     KIRVO_MODULE="$root/build-wasm-web/bin/kirvo_module.mjs" KIRVO="$root/build/bin/kirvo" \
         node --test "$root"/tests/wasm/*.test.mjs

@@ -5,21 +5,11 @@
 # scripts/web and scripts/test, after deps.sh and wasm.sh.
 
 # What building the page needs on top of the WebAssembly module's packages:
-# node's package manager for the pinned tools, the fonts the page carries and
-# rsvg-convert for the app icons.
-KIRVO_WEB_PACKAGES=(npm fonts-liberation fonts-wine librsvg2-bin)
+# the fonts the page carries and rsvg-convert for the app icons (node's
+# package manager comes with kirvo_web_tools).
+KIRVO_WEB_PACKAGES=(fonts-liberation fonts-wine librsvg2-bin)
 # What the end-to-end tests need on top: the browsers they drive.
 KIRVO_WEB_TEST_PACKAGES=(chromium firefox-esr)
-
-# The pinned tools of package-lock.json in node_modules/, installed again
-# when the lock file is newer than the last install.
-kirvo_web_tools() {
-    local root=$1
-    if [ ! -f "$root/node_modules/.package-lock.json" ] ||
-       [ "$root/package-lock.json" -nt "$root/node_modules/.package-lock.json" ]; then
-        (cd "$root" && npm ci --no-audit --no-fund)
-    fi
-}
 
 # The site and the single file from the page's sources in $2 (web/ by
 # default) into the folder $3 (build-web/ by default): $3/site/ and
@@ -34,15 +24,21 @@ kirvo_web_build() {
         --icon "$root/packaging/icons/kirvo-simulation.svg" --site "$out/site" --single "$out/kirvo-simulation.html"
 }
 
-# The end-to-end tests (tests/web/site/*.e2e.mjs) in Chromium, headless and
-# offline, against the test page's site and single file built into
-# build-web/fixture/ and the native kirvo of build/; timed.
+# Every test of the page, timed: its types (tsc --checkJs), node's test runner
+# for its own modules (tests/web/*.test.mjs), then the site and the single
+# file built into build-web/ and driven in Chromium and firefox-esr, headless
+# and offline, against the native kirvo of build/: the window
+# (tests/web/e2e/) and the site, offline and by file:// (tests/web/site/).
 kirvo_web_test() {
     local root=$1 start=$SECONDS
     kirvo_need "${KIRVO_WEB_TEST_PACKAGES[@]}"
-    kirvo_web_build "$root" "$root/tests/web/fixture-site" "$root/build-web/fixture"
+    kirvo_web_build "$root"
+    (cd "$root" && npx tsc -p web/tsconfig.json)
     # playwright-core needs node's fetch, which emscripten's environment turns off.
-    NODE_OPTIONS="" KIRVO_SITE="$root/build-web/fixture/site" KIRVO_MODULE_DIR="$root/build-wasm-web/bin" KIRVO_SINGLE_FILE="$root/build-web/fixture/kirvo-simulation.html" \
-        KIRVO="$root/build/bin/kirvo" node --experimental-websocket --test --test-concurrency=1 "$root"/tests/web/site/*.e2e.mjs
-    echo "The page's site and single file, built and tested in Chromium: $((SECONDS - start)) s"
+    NODE_OPTIONS="" node --test "$root"/tests/web/*.test.mjs
+    NODE_OPTIONS="" KIRVO_SITE="$root/build-web/site" KIRVO_MODULE_DIR="$root/build-wasm-web/bin" \
+        KIRVO_SINGLE_FILE="$root/build-web/kirvo-simulation.html" KIRVO="$root/build/bin/kirvo" \
+        KIRVO_SCREENSHOTS="$root/build-web/screenshots" \
+        node --experimental-websocket --test --test-concurrency=1 "$root"/tests/web/e2e/*.e2e.mjs "$root"/tests/web/site/*.e2e.mjs
+    echo "The page: built and tested in Chromium and firefox-esr: $((SECONDS - start)) s"
 }

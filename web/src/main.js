@@ -3,6 +3,7 @@
 // worker. The page computes no number or pixel of its own.
 import { paintDrawing, setPlotPixels } from './drawOps.js';
 import { separatorsOf } from './locale.js';
+import { registerOffline } from './offline.js';
 import { readFragment, runLink } from './runLink.js';
 
 /** @typedef {import('./messages.js').FromWorker} FromWorker */
@@ -20,6 +21,8 @@ const longPressSlop = 10;
 const started = performance.now();
 const separators = separatorsOf(navigator.language);
 const worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+// After one visit the site keeps working with the network off.
+registerOffline();
 
 /** @param {ToWorker} message */
 function send(message) {

@@ -9,7 +9,7 @@ import { chromium } from 'playwright-core';
 
 export const site = process.env.KIRVO_SITE ? path.resolve(process.env.KIRVO_SITE) : '';
 export const kirvo = process.env.KIRVO ?? path.resolve(import.meta.dirname, '../../../build/bin/kirvo');
-if (!site) throw new Error('set KIRVO_SITE to the site folder (tests/web/make-test-site.sh makes one)');
+if (!site) throw new Error('set KIRVO_SITE to the site folder (scripts/web makes build-web/site)');
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript', '.mjs': 'text/javascript',

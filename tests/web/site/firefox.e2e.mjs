@@ -10,7 +10,7 @@ import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { fragment, kirvoSummary, singleFile } from './browser.mjs';
+import { fragment, kirvoSummary, runState, singleFile, summaryScript } from './browser.mjs';
 
 const FIREFOX = '/usr/bin/firefox-esr';
 
@@ -73,14 +73,13 @@ test('the single file runs in firefox-esr by file:// as kirvo does', {
       { context, url: pathToFileURL(singleFile).href + fragment(run), wait: 'complete' });
     const evaluate = async (expression) => (await bidi.command('script.evaluate',
       { expression, target: { context }, awaitPromise: false })).result.value;
-    let state = 'starting';
-    for (let tries = 0; tries < 600 && state === 'starting'; tries++) {
+    let state = 'running';
+    for (let tries = 0; tries < 600 && state === 'running'; tries++) {
       await new Promise((resolve) => { setTimeout(resolve, 100); });
-      state = await evaluate('document.body.dataset.state');
+      state = await evaluate(runState);
     }
-    assert.equal(state, 'done', await evaluate("document.getElementById('error').textContent"));
-    const summary = JSON.parse(await evaluate(
-      "JSON.stringify(['generation', 'fixed', 'average-q', 'fst'].map((id) => document.getElementById(id).textContent))"));
+    assert.equal(state, 'done');
+    const summary = JSON.parse(await evaluate(summaryScript));
     assert.deepEqual(summary, kirvoSummary(run));
     bidi.close();
   } finally {

@@ -80,9 +80,9 @@ test('after one visit the site reloads and runs with the server gone and the net
 test('a new build of the site replaces the cache of the old one', async (t) => {
   // The second build differs from the first in its page's title.
   const source = path.join(scratch, 'source');
-  cpSync(path.join(root, 'tests/web/fixture-site'), source, { recursive: true, dereference: true });
+  cpSync(path.join(root, 'web'), source, { recursive: true, dereference: true });
   const index = path.join(source, 'index.html');
-  writeFileSync(index, readFileSync(index, 'utf8').replace('(test page)', '(second build)'));
+  writeFileSync(index, readFileSync(index, 'utf8').replace('</title>', ' (second build)</title>'));
   const second = path.join(scratch, 'second');
   execFileSync('node', [path.join(root, 'web/tools/build-site.mjs'), '--source', source,
     '--module', process.env.KIRVO_MODULE_DIR, '--icon', path.join(root, 'packaging/icons/kirvo-simulation.svg'),
@@ -115,6 +115,6 @@ test('a new build of the site replaces the cache of the old one', async (t) => {
   await context.setOffline(true);
   await page.reload();
   await pageSummary(page);
-  assert.equal(await page.title(), 'Kirvo Simulation (second build)');
+  assert.match(await page.title(), / \(second build\)$/);
   await context.close();
 });

@@ -45,7 +45,6 @@ for (const run of runs) {
     const url = pathToFileURL(copy).href;
     await page.goto(url + fragment(run));
     assert.deepEqual(await pageSummary(page), kirvoSummary(run));
-    assert.equal(await page.evaluate(() => document.body.dataset.seed), run.seed);
     assert.deepEqual(errors, []);
     const fetched = requests.filter((address) => !/^(data|blob):/.test(address) && address.split('#')[0] !== url);
     assert.deepEqual(fetched, [], 'the single file fetches nothing of its own');

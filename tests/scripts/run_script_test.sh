@@ -2,7 +2,8 @@
 # scripts/run with a stand-in cmake: the first build says it is the first and
 # how long it takes, the build tool's [done/total] lines are shown, a failed
 # build shows its log; without a display kirvo is built all the same and its
-# path is printed, with a display the window is started with the arguments.
+# path is printed, with a display the window is started with the arguments;
+# on a terminal one line shows the latest step.
 # Usage: run_script_test.sh
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -60,6 +61,13 @@ for entry in "${cases[@]}"; do
     announced=$(grep -c '^First build' "$work/out")
     [ "$announced" -eq "$want_configured" ] || fail "$name: the first build announced $announced times"
 done
+
+# On a terminal (script gives it one) one line shows the latest step instead.
+: >"$work/cmake.log"
+script -qec "env $no_display PATH='$work/tools:$PATH' CMAKE_LOG='$work/cmake.log' KIRVO_RUN_BUILD_DIR='$work/b4' bash '$run'" \
+    /dev/null >"$work/out" 2>&1 </dev/null
+grep -qF $'\rBuilding [3/3] ' "$work/out" || fail "terminal: no progress line: $(cat -A "$work/out")"
+grep -qF 'Building CXX object' "$work/out" && fail "terminal: the build's lines are printed: $(cat -A "$work/out")"
 
 [ "$failed" -eq 0 ] && echo "scripts/run: all cases passed"
 exit "$failed"

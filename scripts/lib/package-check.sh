@@ -5,10 +5,16 @@
 # and kirvo started by a normal user, and apt-get remove leaving no file of it
 # behind. Run by scripts/test as root (or with sudo); uses KIRVO_TEST_DISPLAY,
 # when set, to check the window class, caption and error box caption on a real X display.
+# A kirvo-simulation it did not install itself it leaves alone: it says so and
+# exits 77 (skipped), unless KIRVO_TEST_REPLACE_PACKAGE=1.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=services.sh
 . "$root/scripts/lib/services.sh"
+# shellcheck source=package-owner.sh
+. "$root/scripts/lib/package-owner.sh"
+
+kirvo_package_check_allowed "$KIRVO_PACKAGE_NAME" || exit 77
 
 user=kirvo-check
 failures=0
@@ -32,12 +38,17 @@ echo "-- lintian"
 lintian --pedantic --fail-on error "$deb" || fail "lintian reports errors"
 
 echo "-- install"
-if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+# Installed by an earlier check that did not finish, or replaced as asked.
+if [ -n "$(kirvo_installed_version "$package")" ]; then
     kirvo_as_root apt-get -o DPkg::Lock::Timeout=600 remove -y -qq "$package" >/dev/null
+    kirvo_as_root rm -f "$KIRVO_PACKAGE_MARKER"
 fi
 before=$(mktemp); after=$(mktemp)
 trap 'rm -f "$before" "$after"' EXIT
 file_list >"$before"
+# Written first: a check stopped during the install still knows the package is its own.
+kirvo_as_root mkdir -p "$(dirname "$KIRVO_PACKAGE_MARKER")"
+echo "$package $version" | kirvo_as_root tee "$KIRVO_PACKAGE_MARKER" >/dev/null
 kirvo_as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$deb" >/dev/null
 
 echo "-- installed files"
@@ -92,6 +103,7 @@ fi
 
 echo "-- remove"
 kirvo_as_root apt-get -o DPkg::Lock::Timeout=600 remove -y -qq "$package" >/dev/null
+kirvo_as_root rm -f "$KIRVO_PACKAGE_MARKER"
 status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
 case $status in "" | *" not-installed") ;; *) fail "$package is still '$status'" ;; esac
 file_list >"$after"

@@ -1,9 +1,11 @@
-# Starts what the tests need: a CUPS scheduler with a PDF printer as the
-# default, and a virtual X display. Sourced by scripts/test.
+# Starts what the tests need: a CUPS scheduler with two PDF printer queues,
+# and a virtual X display. Sourced by scripts/test. The machine's default
+# printer is left as it is: each printing test makes its queue its own
+# default through PRINTER and LPDEST, which CUPS reads first.
 
+# The cups-pdf queue the printing tests print on.
 KIRVO_PRINTER=${KIRVO_PRINTER:-Kirvo_PDF}
-# A second cups-pdf queue that refuses every job, for the test of a failed Print;
-# the test makes it its own default through PRINTER, the shared default stays.
+# A second cups-pdf queue that refuses every job, for the test of a failed Print.
 KIRVO_REJECTING_PRINTER=${KIRVO_REJECTING_PRINTER:-Kirvo_Reject}
 KIRVO_XVFB_DISPLAY=${KIRVO_XVFB_DISPLAY:-:97}
 
@@ -38,10 +40,8 @@ kirvo_start_cups() {
     lpstat -r | grep -q "is running" || { echo "cupsd did not start" >&2; return 1; }
     kirvo_pdf_queue "$KIRVO_PRINTER"
     kirvo_as_root cupsaccept "$KIRVO_PRINTER"
-    kirvo_as_root lpadmin -d "$KIRVO_PRINTER"
     kirvo_pdf_queue "$KIRVO_REJECTING_PRINTER"
     kirvo_as_root cupsreject -r "refuses every job (test queue)" "$KIRVO_REJECTING_PRINTER"
-    lpstat -d
 }
 
 kirvo_start_xvfb() {

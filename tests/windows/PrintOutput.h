@@ -27,8 +27,8 @@ ToolRun RunTool(const QString& program, const QStringList& arguments,
                 QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
                 int timeoutMilliseconds = 60000);
 
-// The system's default queue as lpstat -d names it; empty when there is
-// none or the scheduler cannot be reached.
+// The default queue as lpstat -d names it (LPDEST or PRINTER when set, else
+// the machine's); empty when there is none or the scheduler cannot be reached.
 QString DefaultQueue();
 
 // Ids of the jobs of queue that the scheduler holds, pending or finished.

@@ -2,8 +2,11 @@
 // image (plot included) at its physical size, or shrunk into the printable
 // area when it is larger; and the three ways a Print is refused.
 //
-// The printing cases print for real on the default CUPS queue (a cups-pdf
-// queue in the test setup) and read the PDF it writes with poppler's tools.
+// The printing cases print for real on the test setup's cups-pdf queue
+// Kirvo_PDF (scripts/lib/services.sh) and read the PDF it writes with
+// poppler's tools. This program makes the queue its own default through the
+// PRINTER and LPDEST variables, which CUPS reads before the machine's default,
+// so the machine's default printer is left alone.
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -50,6 +53,8 @@ constexpr int kBlurredLineLevel = 64;
 constexpr double kEdgeTolerance = 2.0;
 // How long the queue may take to finish one job, milliseconds.
 constexpr int kJobTimeout = 60000;
+// The cups-pdf queue the test setup adds; this program's default printer.
+constexpr auto kPdfQueue = "Kirvo_PDF";
 
 // Builds the windows as the program does and shows the main window.
 struct ProgramWindows {
@@ -295,7 +300,7 @@ void PrintTest::printAfterRun() {
     QFETCH(QSize, windowSize);
     QFETCH(bool, fitsAtPhysicalSize);
     QFETCH(bool, redBarShown);
-    if (queue_.isEmpty()) QSKIP("no default printer (lpstat -d): start CUPS with a default queue, as scripts/test does");
+    if (queue_.isEmpty()) QSKIP("no CUPS queue Kirvo_PDF (scripts/test adds it)");
     windows_ = std::make_unique<ProgramWindows>();
     TForm1& form = windows_->Form1;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -424,11 +429,13 @@ void PrintTest::refusedWithoutJob() {
     QFETCH(QString, variable);
     QFETCH(QString, value);
     QFETCH(QString, message);
-    if (queue_.isEmpty()) QSKIP("no default printer (lpstat -d): start CUPS with a default queue, as scripts/test does");
-    // The print system reads these once per process: the case runs in a child process.
+    if (queue_.isEmpty()) QSKIP("no CUPS queue Kirvo_PDF (scripts/test adds it)");
+    // The print system reads these once per process: the case runs in a child
+    // process, whose default is the queue through PRINTER alone, so that a
+    // case's own PRINTER replaces it.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("LPDEST"));
-    environment.remove(QStringLiteral("PRINTER"));
+    environment.insert(QStringLiteral("PRINTER"), queue_);
     environment.insert(QString::fromLatin1(kPressPrintOnly), QStringLiteral("1"));
     environment.insert(variable, value);
     const QSet<int> jobsBefore = JobIds(queue_);
@@ -442,7 +449,7 @@ void PrintTest::refusedWithoutJob() {
 }
 
 void PrintTest::printDuringPrintRefused() {
-    if (queue_.isEmpty()) QSKIP("no default printer (lpstat -d): start CUPS with a default queue, as scripts/test does");
+    if (queue_.isEmpty()) QSKIP("no CUPS queue Kirvo_PDF (scripts/test adds it)");
     windows_ = std::make_unique<ProgramWindows>();
     TForm1& form = windows_->Form1;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -474,6 +481,12 @@ void PrintTest::printDuringPrintRefused() {
 }
 
 int main(int argc, char** argv) {
+    // Before the application object: Qt's CUPS support reads the default printer
+    // once. A child run of a refused case keeps the default its parent gave it.
+    if (!qEnvironmentVariableIsSet(kPressPrintOnly)) {
+        qputenv("PRINTER", kPdfQueue);
+        qputenv("LPDEST", kPdfQueue);
+    }
     TApplication application(argc, argv);
     if (qEnvironmentVariableIsSet(kPressPrintOnly)) return PressPrintOnce();
     PrintTest test;

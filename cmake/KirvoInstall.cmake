@@ -49,6 +49,7 @@ function(kirvo_manual name)
   add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} ${program} -DTEMPLATE=${KIRVO_PACKAGING_DIR}/man/${name}.1.in
             -DOUTPUT=${page} -DPROJECT_VERSION=${PROJECT_VERSION} -DKIRVO_RELEASE_DATE=${KIRVO_RELEASE_DATE}
+            -DKIRVO_WEB_ADDRESS=${KIRVO_WEB_ADDRESS}
             -P ${PROJECT_SOURCE_DIR}/cmake/KirvoManPage.cmake
     COMMAND gzip -9nfk ${page}
     DEPENDS ${KIRVO_PACKAGING_DIR}/man/${name}.1.in ${PROJECT_SOURCE_DIR}/cmake/KirvoManPage.cmake ${ARGN}

@@ -41,7 +41,8 @@ void Simulation::ReadRunParameters(const ParameterTexts& texts) {
 }
 
 void Simulation::ResetPopulation() {
-    Random.Seed(FixedSeed ? *FixedSeed : RandomSource::ClockSeed());
+    Seed = FixedSeed ? *FixedSeed : RandomSource::ClockSeed();
+    Random.Seed(Seed);
     drawn_.fill({});
     State.FixedDemes = 0;
     const bool atEnd = Parameters.InitialQ == 0.0 || Parameters.InitialQ == 1.0;

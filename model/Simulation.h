@@ -21,6 +21,7 @@ public:
     PopulationSummary Summary;    // summary of the last computed generation
     std::string DecimalSeparator = ".";  // the user's decimal separator for the real texts
     std::optional<std::uint64_t> FixedSeed;  // when set, every reset reseeds with it instead of the clock
+    std::uint64_t Seed = 0;       // the seed the last reset drew (FixedSeed or the clock's); 0 before one
     RandomSource Random;          // the gene-copy draws
 
     // Converts the four texts in box order into Parameters; throws the first

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "PlotFrameDrawing.h"
 #include "PlotViews.h"
 #include "RandomSource.h"
+#include "RunCommand.h"
 #include "RunDescription.h"
+#include "RunLink.h"
 #include "RunSimulation.h"
 #include "Simulation.h"
 #include "SimulationError.h"
@@ -71,6 +74,17 @@ std::string& ErrorMessage() {
 std::vector<std::int32_t>& Pixels() {
     static std::vector<std::int32_t> pixels;
     return pixels;
+}
+
+// The run begun last as it began, for its link and command; none before one.
+struct BegunRun {
+    ParameterTexts Texts;          // the four texts as typed
+    std::uint64_t Seed = 0;        // the seed its draws came from
+    std::string DecimalSeparator;  // the separator Initial Q was read with
+};
+std::optional<BegunRun>& LastBegun() {
+    static std::optional<BegunRun> run;
+    return run;
 }
 
 std::string& GroupSeparator() {
@@ -154,6 +168,7 @@ EMSCRIPTEN_KEEPALIVE int kirvo_begin(const char* seed) {
         kirvo::BeginRun(run.Model(), texts, run);
         run.Pieces.clear();
         run.Begun = true;
+        kirvo::wasm::LastBegun() = {texts, run.Model().Seed, run.Model().DecimalSeparator};
     });
 }
 
@@ -239,6 +254,60 @@ EMSCRIPTEN_KEEPALIVE void kirvo_set_group_separator(const char* separator) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_error_message() { return kirvo::wasm::ErrorMessage().c_str(); }
+
+// Runs made again elsewhere: the link and the command of the run begun last,
+// and a link's fragment read back.
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_run_link(const char* address) {
+    static std::string text;
+    const auto& run = kirvo::wasm::LastBegun();
+    if (!run) return kirvo::wasm::Keep(text, "");
+    return kirvo::wasm::Keep(text, std::string(address).append(kirvo::cli::LinkFragment(run->Texts, run->Seed)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_run_command() {
+    static std::string text;
+    const auto& run = kirvo::wasm::LastBegun();
+    if (!run) return kirvo::wasm::Keep(text, "");
+    return kirvo::wasm::Keep(text, kirvo::cli::RunCommand(run->Texts, run->Seed, run->DecimalSeparator));
+}
+
+}  // extern "C"
+
+namespace kirvo::wasm {
+namespace {
+
+// What the last kirvo_read_link read.
+cli::LinkedRun& LinkRead() {
+    static cli::LinkedRun run;
+    return run;
+}
+
+}  // namespace
+}  // namespace kirvo::wasm
+
+using kirvo::wasm::LinkRead;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int kirvo_read_link(const char* fragment) {
+    kirvo::cli::LinkedRun read;
+    if (!kirvo::wasm::Reported([&] { read = kirvo::cli::ReadLinkFragment(fragment, Run().Texts); })) return -1;
+    LinkRead() = read;
+    return read.Seed ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_link_text(int box) {
+    const auto& texts = LinkRead().Texts;
+    const std::string* boxes[] = {&texts.DemeCount, &texts.DemeSize, &texts.InitialQ, &texts.Generations};
+    return box >= 1 && box <= 4 ? boxes[box - 1]->c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_link_seed() {
+    static std::string text;
+    const auto& seed = LinkRead().Seed;
+    return kirvo::wasm::Keep(text, seed ? std::to_string(*seed) : "");
+}
 
 }  // extern "C"
 

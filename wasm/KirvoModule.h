@@ -89,6 +89,29 @@ void kirvo_set_group_separator(const char* separator);
 // the full stop the box adds), "" when the last call did not fail.
 const char* kirvo_error_message();
 
+// Runs made again elsewhere. The link to the run begun last: address (the
+// page's, without a fragment) and the fragment of the four texts as typed
+// and the seed, "#demes=10&size=20&initial-q=0.5&generations=100&seed=123";
+// "" before the first run began.
+const char* kirvo_run_link(const char* address);
+
+// The kirvo command of the run begun last, each text a POSIX shell word
+// ("kirvo --demes 10 --size 20 --initial-q 0.5 --generations 100 --seed 123";
+// a separator other than "." written as "." under LC_ALL=C); "" before one.
+const char* kirvo_run_command();
+
+// Reads a link's fragment (with or without its "#"): the texts it names, the
+// current texts (kirvo_set_text) for those it does not; keys other than
+// kirvo's option names are ignored. Returns 1 with a seed, 0 without (the
+// boxes wait for Run), -1 for a seed kirvo's --seed refuses
+// (kirvo_error_message tells why; the last reading stays).
+int kirvo_read_link(const char* fragment);
+
+// What kirvo_read_link read: the text of box 1..4 (as in kirvo_set_text),
+// and the seed in decimal ("" when the link had none).
+const char* kirvo_link_text(int box);
+const char* kirvo_link_seed();
+
 }  // extern "C"
 
 // ---- The page's window: its layout, the plot's pixels, the error box ----

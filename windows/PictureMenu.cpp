@@ -13,6 +13,8 @@
 
 #include "NameOnlyIconProvider.h"
 #include "PictureWriter.h"
+#include "RunCommand.h"
+#include "RunLink.h"
 #include "SimulationError.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -119,8 +121,32 @@ QMenu& PictureMenu::Menu() {
         menu_->setObjectName("PictureMenu");
         menu_->addAction(tr("Copy Picture"), this, &PictureMenu::CopyPicture);
         menu_->addAction(tr("Save Picture As…"), this, &PictureMenu::SavePictureAs);
+        link_ = menu_->addAction(tr("Copy Link to This Run"), this, &PictureMenu::CopyLink);
+        command_ = menu_->addAction(tr("Copy Command for This Run"), this, &PictureMenu::CopyCommand);
+        connect(menu_, &QMenu::aboutToShow, this, &PictureMenu::EnableRunItems);
+        EnableRunItems();
     }
     return *menu_;
+}
+
+void PictureMenu::EnableRunItems() {
+    const bool shown = form_.ShownRun().has_value();
+    link_->setEnabled(shown);
+    command_->setEnabled(shown);
+}
+
+void PictureMenu::CopyLink() {
+    const auto& run = form_.ShownRun();
+    if (!run) return;
+    const std::string link = std::string(KIRVO_WEB_ADDRESS).append(cli::LinkFragment(run->Texts, run->Seed));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(link));
+}
+
+void PictureMenu::CopyCommand() {
+    const auto& run = form_.ShownRun();
+    if (!run) return;
+    const std::string command = cli::RunCommand(run->Texts, run->Seed, run->DecimalSeparator);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(command));
 }
 
 void PictureMenu::CopyPicture() { QGuiApplication::clipboard()->setImage(WindowImage(form_)); }

@@ -1,11 +1,13 @@
 // The main window's context menu: a right click anywhere outside the edit
-// boxes (which keep their own edit menu) offers "Copy Picture" and
-// "Save Picture As…". Nothing else in the window reacts to it.
+// boxes (which keep their own edit menu) offers "Copy Picture", "Save
+// Picture As…", "Copy Link to This Run" and "Copy Command for This Run" (the
+// last two once a run has begun). Nothing else in the window reacts to it.
 #pragma once
 
 #include <QObject>
 #include <QPoint>
 
+class QAction;
 class QMenu;
 
 namespace kirvo {
@@ -26,6 +28,12 @@ public:
     // refuses any other suffix, or says why the file could not be written.
     void SavePictureAs();
 
+    // "Copy Link to This Run": the page's address (KIRVO_WEB_ADDRESS) with
+    // the shown run's texts and seed in its fragment, to the clipboard.
+    void CopyLink();
+    // "Copy Command for This Run": the kirvo command of the shown run, to the clipboard.
+    void CopyCommand();
+
     // The menu shown at a right click, for tests; built on first use.
     QMenu& Menu();
 
@@ -33,8 +41,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The run items are there only for a run the window shows.
+    void EnableRunItems();
+
     TForm1& form_;
     QMenu* menu_ = nullptr;  // the context menu, a child of the form
+    QAction* link_ = nullptr;     // "Copy Link to This Run", in menu_
+    QAction* command_ = nullptr;  // "Copy Command for This Run", in menu_
 };
 
 }  // namespace kirvo

@@ -107,9 +107,9 @@ void TForm1::ConfigureChart() {
 void TForm1::Button1Click() {
     const AtExit describe([this] { DescribeResult(); });
     PresentAtExit present(Canvas());
-    const kirvo::ParameterTexts texts{Edit1->text().toStdString(), Edit2->text().toStdString(),
-                                      Edit3->text().toStdString(), Edit4->text().toStdString()};
-    kirvo::RunSimulation(simulation_, texts, *this);
+    runTexts_ = {Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString(),
+                 Edit4->text().toStdString()};
+    kirvo::RunSimulation(simulation_, runTexts_, *this);
 }
 
 void TForm1::UseHelpWindow(TForm2& help) { help_ = &help; }

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "Extended.h"
 #include "PlotTrace.h"
 #include "PlotViews.h"
@@ -19,6 +23,13 @@ namespace kirvo {
 
 class FormBuilder;
 class TForm2;
+
+// A run as it began in the window: what makes it again elsewhere.
+struct BegunRun {
+    kirvo::ParameterTexts Texts;   // the four box texts, as typed
+    std::uint64_t Seed = 0;        // the seed its draws came from
+    std::string DecimalSeparator;  // the separator Initial Q was read with
+};
 
 // The main window. It owns the program's one simulation and shows its runs
 // through the three views it implements: plot, chart and summary.
@@ -55,6 +66,9 @@ public:
 
     // Every run draws from seed instead of the clock (kirvo --image); none: the clock.
     void UseSeed(std::optional<std::uint64_t> seed) { simulation_.FixedSeed = seed; }
+
+    // The run the plot shows, from the moment its plot began; none before the first.
+    const std::optional<BegunRun>& ShownRun() const { return shownRun_; }
 
     // Every deme's line of the last run, for the vector pictures.
     const kirvo::PlotTrace& Trace() const { return trace_; }
@@ -106,6 +120,8 @@ private:
     kirvo::Simulation simulation_; // the program's one simulation
     kirvo::PlotTrace trace_;       // the plot's lines as polylines
     bool printing_ = false;        // true while a page is being handed to the printer
+    kirvo::ParameterTexts runTexts_;         // the texts the Run command is reading
+    std::optional<BegunRun> shownRun_;       // the run the plot shows; none before the first
 };
 
 }  // namespace kirvo

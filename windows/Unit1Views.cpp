@@ -13,6 +13,8 @@ void TForm1::BeginPlot() {
     // limit leaves both the window and the kept lines as they were.
     PlotViews::BeginPlot();
     trace_.Begin(simulation_.Parameters.DemeCount, simulation_.Parameters.Generations, Plot());
+    // From here the plot shows this run, however it ends.
+    shownRun_ = BegunRun{runTexts_, simulation_.Seed, simulation_.DecimalSeparator};
 }
 
 void TForm1::DrawFrame() {

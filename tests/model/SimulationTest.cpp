@@ -47,6 +47,26 @@ TEST(ResetPopulationTest, SetsDemesFlagsAndThresholds) {
     EXPECT_EQ(sim.State.LossThreshold, 0.25);
 }
 
+// A run seeded from the clock can be made again: its seed, given as the
+// fixed seed, gives the same demes generation after generation.
+TEST(ResetPopulationTest, KeepsTheSeedItDrew) {
+    Simulation clock = MakeSimulation(20, 30, 0.5);
+    clock.FixedSeed.reset();
+    clock.ResetPopulation();
+    Simulation again = MakeSimulation(20, 30, 0.5, clock.Seed);
+    again.ResetPopulation();
+    EXPECT_EQ(again.Seed, clock.Seed);
+    for (int g = 0; g < 40; ++g) {
+        StepGeneration(clock);
+        StepGeneration(again);
+        EXPECT_EQ(clock.State.Q, again.State.Q) << g;
+    }
+    // A second reset from the clock draws a seed of its own.
+    const std::uint64_t first = clock.Seed;
+    clock.ResetPopulation();
+    EXPECT_NE(clock.Seed, first);
+}
+
 TEST(ResetPopulationTest, DemesAtAnEndDoNotSegregate) {
     for (double q : {0.0, 1.0, -0.0}) {
         Simulation sim = MakeSimulation(2, 20, q);

@@ -295,3 +295,82 @@ test('a drag over the page\'s chart zooms, a drag up or left returns to automati
     before = now;
   }
 });
+
+const linkApi = {
+  runLink: m.cwrap('kirvo_run_link', 'string', ['string']),
+  runCommand: m.cwrap('kirvo_run_command', 'string', []),
+  readLink: m.cwrap('kirvo_read_link', 'number', ['string']),
+  linkText: m.cwrap('kirvo_link_text', 'string', ['number']),
+  linkSeed: m.cwrap('kirvo_link_seed', 'string', []),
+};
+
+const address = 'file:///usr/share/kirvo-simulation/kirvo-simulation.html';
+
+// The run begun last, whatever the boxes hold since; a run that failed to
+// begin leaves the one before.
+const linkedRuns = [
+  { separator: '.', texts: ['10', '20', '0.5', '100'], seed: '123',
+    link: `${address}#demes=10&size=20&initial-q=0.5&generations=100&seed=123`,
+    command: 'kirvo --demes 10 --size 20 --initial-q 0.5 --generations 100 --seed 123' },
+  { separator: ',', texts: ['7', '30', '0,25', '60'], seed: '0',
+    link: `${address}#demes=7&size=30&initial-q=0%2C25&generations=60&seed=0`,
+    command: 'LC_ALL=C kirvo --demes 7 --size 30 --initial-q 0.25 --generations 60 --seed 0' },
+  { separator: '.', texts: [' 5', '$14', '+0.5', '40'], seed: '18446744073709551615',
+    link: `${address}#demes=%205&size=%2414&initial-q=%2B0.5&generations=40&seed=18446744073709551615`,
+    command: "kirvo --demes ' 5' --size '$14' --initial-q +0.5 --generations 40 --seed 18446744073709551615" },
+];
+
+for (const { separator, texts, seed, link, command } of linkedRuns) {
+  test(`link and command of the run ${texts.join(' ')} seed ${seed}`, (t) => {
+    t.after(() => api.setSeparator('.'));
+    api.setSeparator(separator);
+    setTexts(texts);
+    assert.equal(api.begin(seed), 1, api.errorMessage());
+    setTexts(['1', '1', '0', '1']);
+    assert.equal(api.begin('x'), 0);
+    setTexts(['10', '0', '0.5', '100']);
+    assert.equal(api.begin(''), 0);
+    assert.equal(linkApi.runLink(address), link);
+    assert.equal(linkApi.runCommand(), command);
+    // The link read back gives the run again.
+    assert.equal(linkApi.readLink(link.slice(address.length)), 1);
+    assert.deepEqual([1, 2, 3, 4].map(linkApi.linkText), texts);
+    assert.equal(linkApi.linkSeed(), seed);
+  });
+}
+
+const readLinks = [
+  { fragment: '#size=7&colour=red', texts: ['10', '7', '0.5', '100'], seed: '' },
+  { fragment: 'demes=a%26b%3D%23%25&initial-q=0+5', texts: ['a&b=#%', '20', '0 5', '100'], seed: '' },
+  { fragment: '#generations=%E6%97%A5&seed=0', texts: ['10', '20', '0.5', '日'], seed: '0' },
+  { fragment: '', texts: ['10', '20', '0.5', '100'], seed: '' },
+  { fragment: '#demes=&seed=18446744073709551615', texts: ['', '20', '0.5', '100'],
+    seed: '18446744073709551615' },
+];
+
+for (const { fragment, texts, seed } of readLinks) {
+  test(`link fragment '${fragment}' read into the boxes`, () => {
+    setTexts(['10', '20', '0.5', '100']);
+    assert.equal(linkApi.readLink(fragment), seed === '' ? 0 : 1);
+    assert.deepEqual([1, 2, 3, 4].map(linkApi.linkText), texts);
+    assert.equal(linkApi.linkSeed(), seed);
+  });
+}
+
+const badSeeds = [
+  { fragment: '#demes=5&seed=abc', message: "--seed needs a whole number of at least 0, not 'abc'" },
+  { fragment: '#seed=18446744073709551616',
+    message: "--seed takes at most 18446744073709551615, not '18446744073709551616'" },
+];
+
+for (const { fragment, message } of badSeeds) {
+  test(`link fragment '${fragment}' refused as kirvo refuses its seed`, () => {
+    setTexts(['10', '20', '0.5', '100']);
+    assert.equal(linkApi.readLink('#demes=3&seed=4'), 1);
+    assert.equal(linkApi.readLink(fragment), -1);
+    assert.equal(api.errorMessage(), message);
+    // The last reading stays.
+    assert.deepEqual([1, 2, 3, 4].map(linkApi.linkText), ['3', '20', '0.5', '100']);
+    assert.equal(linkApi.linkSeed(), '4');
+  });
+}

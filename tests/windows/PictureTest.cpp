@@ -5,7 +5,9 @@
 // the window image and keeps out of the edit boxes; the plot box and the
 // chart alone, from kirvo and from Save Picture As…, are exactly their parts
 // of the window image; Save Picture As… refuses a suffix it cannot write,
-// and onto a full disk shows the system's reason and keeps the file that was there.
+// and onto a full disk shows the system's reason and keeps the file that was there;
+// the menu's run items copy the link and the kirvo command of the run shown,
+// whose seed makes the same run in kirvo.
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -144,6 +146,24 @@ bool SamePath(const QPolygon& drawn, const QPolygon& expected) {
     return true;
 }
 
+// Opens the context menu on the client area and closes it again, as a user
+// looks at it: the items are as the menu shows them.
+void LookAtMenu(TForm1& form, kirvo::PictureMenu& menu) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), form.Client()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(form.Client(), &event);
+    menu.Menu().hide();
+}
+
+// The menu's item with this text; none when it has none.
+QAction* Item(kirvo::PictureMenu& menu, const QString& text) {
+    for (QAction* action : menu.Menu().actions()) {
+        if (action->text() == text) return action;
+    }
+    return nullptr;
+}
+
+QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+
 QString Run(const QString& program, const QStringList& arguments) {
     QProcess p;
     p.start(program, arguments);
@@ -250,6 +270,8 @@ private slots:
     void savingToAnUnwritablePlaceFails();
     void saveAsOntoAFullFileSystemShowsTheReason_data();
     void saveAsOntoAFullFileSystemShowsTheReason();
+    void runItemsCopyTheRunShown();
+    void clockRunIsTheRunOfItsSeedInKirvo();
 
 private:
     QTemporaryDir dir_;
@@ -321,9 +343,10 @@ void PictureTest::contextMenuCopiesTheWindowImage() {
         menu->Menu().hide();
     }
     const QList<QAction*> actions = menu->Menu().actions();
-    QCOMPARE(actions.size(), 2);
-    QCOMPARE(actions[0]->text(), QString("Copy Picture"));
-    QCOMPARE(actions[1]->text(), QString("Save Picture As…"));
+    QStringList texts;
+    for (const QAction* action : actions) texts << action->text();
+    QCOMPARE(texts, QStringList({"Copy Picture", "Save Picture As…", "Copy Link to This Run",
+                                 "Copy Command for This Run"}));
     QGuiApplication::clipboard()->clear();
     actions[0]->trigger();
     QVERIFY(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32) ==
@@ -498,6 +521,80 @@ void PictureTest::saveAsOntoAFullFileSystemShowsTheReason() {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == good);
     }
+}
+
+void PictureTest::runItemsCopyTheRunShown() {
+    TForm1 form;
+    form.ShowAndActivate();
+    auto* menu = form.findChild<kirvo::PictureMenu*>();
+    QVERIFY(menu != nullptr);
+    LookAtMenu(form, *menu);
+    QAction* link = Item(*menu, "Copy Link to This Run");
+    QAction* command = Item(*menu, "Copy Command for This Run");
+    QVERIFY(link != nullptr && command != nullptr);
+    // Before the first run there is no run to copy.
+    QVERIFY(!link->isEnabled());
+    QVERIFY(!command->isEnabled());
+    QGuiApplication::clipboard()->setText("kept");
+    menu->CopyLink();
+    menu->CopyCommand();
+    QCOMPARE(Clipboard(), QString("kept"));
+
+    RunInWindow(form);
+    LookAtMenu(form, *menu);
+    QVERIFY(link->isEnabled());
+    QVERIFY(command->isEnabled());
+    const QString shownLink = QString(KIRVO_WEB_ADDRESS) + "#demes=12&size=15&initial-q=0.5&generations=90&seed=7";
+    const QString shownCommand = "kirvo --demes 12 --size 15 --initial-q 0.5 --generations 90 --seed 7";
+    link->trigger();
+    QCOMPARE(Clipboard(), shownLink);
+    command->trigger();
+    QCOMPARE(Clipboard(), shownCommand);
+
+    // A run that fails before its plot begins (after drawing a seed from the
+    // clock) leaves the plot, and so the items, with the run shown.
+    form.UseSeed(std::nullopt);
+    form.Edit1->setText("3");
+    form.Edit4->setText("0");
+    QVERIFY_THROWS_EXCEPTION(std::exception, form.Button1Click());
+    QVERIFY(form.Simulation().Seed != 7);
+    link->trigger();
+    QCOMPARE(Clipboard(), shownLink);
+    command->trigger();
+    QCOMPARE(Clipboard(), shownCommand);
+}
+
+void PictureTest::clockRunIsTheRunOfItsSeedInKirvo() {
+    TForm1 form;
+    form.Edit1->setText("12");
+    form.Edit2->setText("15");
+    form.Edit3->setText("0.5");
+    form.Edit4->setText("90");
+    form.ShowAndActivate();
+    form.Button1Click();
+    QCoreApplication::processEvents();
+    auto* menu = form.findChild<kirvo::PictureMenu*>();
+    QVERIFY(menu != nullptr);
+    menu->CopyCommand();
+    const QRegularExpressionMatch command =
+        QRegularExpression("^kirvo --demes 12 --size 15 --initial-q 0.5 --generations 90 --seed (\\d+)$")
+            .match(Clipboard());
+    QVERIFY2(command.hasMatch(), qPrintable(Clipboard()));
+    const QString path = dir_.filePath("clock.png");
+    const QList<QByteArray> lines =
+        Kirvo({"--seed", command.captured(1), "--demes", "12", "--size", "15", "--initial-q", "0.5",
+               "--generations", "90", "--image", path})
+            .trimmed()
+            .split('\n');
+    // kirvo's last line begins with the summary line's four values.
+    const QStringList last = QString::fromUtf8(lines.back()).split(' ');
+    QVERIFY(last.size() >= 4);
+    QCOMPARE(last.mid(0, 4), QStringList({form.Label1->Caption(), form.Label2->Caption(), form.Label3->Caption(),
+                                           form.Label4->Caption()}));
+    const QImage written = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(written.size(), shown.size());
+    QVERIFY(written == shown);
 }
 
 KIRVO_WINDOW_TEST_MAIN(PictureTest)

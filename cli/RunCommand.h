@@ -1,0 +1,23 @@
+// A run written as the kirvo command that makes it again:
+// "kirvo --demes 10 --size 20 --initial-q 0.5 --generations 100 --seed 123".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Records.h"
+
+namespace kirvo::cli {
+
+// The command for the run of texts and seed, each text one word of a POSIX
+// shell. separator: the decimal separator the texts were read with. kirvo
+// reads Initial Q with its own locale's separator, so a text holding another
+// separator than "." is written with "." and the command runs kirvo under
+// LC_ALL=C: the same run in every locale.
+std::string RunCommand(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator);
+
+// text as one word of a POSIX shell: as it is when it holds only letters,
+// digits and _ - . , : / + @ % =, else in single quotes ("'" as '\'').
+std::string ShellWord(const std::string& text);
+
+}  // namespace kirvo::cli

@@ -1,10 +1,11 @@
-// WebAssembly SIMD128 kernel: the 64 lanes are 16 groups of 4, four groups at
-// a time in registers over all blocks of a call (lanes are independent, so
+// WebAssembly SIMD128 kernel: the 64 lanes are 16 groups of 4, several groups
+// at a time in registers over all blocks of a call (lanes are independent, so
 // the order in which they are visited changes neither the words nor their
-// count); the bits are counted per byte with i8x16.popcnt and added up
-// pairwise.
+// count); the bits are counted per byte with i8x16.popcnt, and the byte
+// counts are added up as bytes over many steps before they are widened.
 #include <wasm_simd128.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -16,6 +17,12 @@ namespace {
 
 constexpr int kGroups = kLanes / 4;
 constexpr int kGroupsAtOnce = 4;
+// Groups counted at a time: their state, the byte sums and the temporaries
+// then fit the 16 vector registers of x86-64, where engines spill the rest.
+constexpr int kCountedAtOnce = 2;
+// Steps of each counted group whose byte counts (up to 8 each) one byte sums
+// without wrapping.
+constexpr std::uint32_t kStepsPerByteSum = 255 / (8 * kCountedAtOnce);
 
 // The xoshiro128++ state of 4 lanes.
 struct Group {
@@ -52,9 +59,9 @@ inline v128_t Step(Group& v) {
     return result;
 }
 
-// Adds the ones of each lane of x to that lane of count.
-inline v128_t AddOnes(v128_t count, v128_t x) {
-    return wasm_i32x4_add(count, wasm_u32x4_extadd_pairwise_u16x8(wasm_u16x8_extadd_pairwise_u8x16(wasm_i8x16_popcnt(x))));
+// The 16 byte sums of x added up per 32-bit lane, each below 2^12.
+inline v128_t WidenBytes(v128_t x) {
+    return wasm_u32x4_extadd_pairwise_u16x8(wasm_u16x8_extadd_pairwise_u8x16(x));
 }
 
 // The four lanes' values added up, each below 2^32, without wrapping.
@@ -85,21 +92,25 @@ struct Simd128 {
 
     static std::uint64_t CountOnesBlocks(LaneState& state, std::uint32_t blocks) {
         std::uint64_t ones = 0;
-        for (int g = 0; g < kGroups; g += kGroupsAtOnce) {
-            Group a = Load(state, g), b = Load(state, g + 1), c = Load(state, g + 2), d = Load(state, g + 3);
+        for (int g = 0; g < kGroups; g += kCountedAtOnce) {
+            Group a = Load(state, g), b = Load(state, g + 1);
             // Per-lane counts stay below 2^32: a call reads at most 2^31 bits.
-            v128_t countA = wasm_i32x4_splat(0), countB = countA, countC = countA, countD = countA;
-            for (std::uint32_t i = 0; i < blocks; ++i) {
-                countA = AddOnes(countA, Step(a));
-                countB = AddOnes(countB, Step(b));
-                countC = AddOnes(countC, Step(c));
-                countD = AddOnes(countD, Step(d));
+            v128_t count = wasm_i32x4_splat(0);
+            for (std::uint32_t done = 0; done < blocks;) {
+                const std::uint32_t steps = std::min(blocks - done, kStepsPerByteSum);
+                // Byte adds are one instruction; the pairwise widening is
+                // several, so it is left until the byte sums could wrap.
+                v128_t bytes = wasm_i8x16_splat(0);
+                for (std::uint32_t i = 0; i < steps; ++i) {
+                    bytes = wasm_i8x16_add(bytes, wasm_i8x16_popcnt(Step(a)));
+                    bytes = wasm_i8x16_add(bytes, wasm_i8x16_popcnt(Step(b)));
+                }
+                count = wasm_i32x4_add(count, WidenBytes(bytes));
+                done += steps;
             }
             Store(a, state, g);
             Store(b, state, g + 1);
-            Store(c, state, g + 2);
-            Store(d, state, g + 3);
-            ones += AddLanes(wasm_i32x4_add(wasm_i32x4_add(countA, countB), wasm_i32x4_add(countC, countD)));
+            ones += AddLanes(count);
         }
         return ones;
     }

@@ -22,12 +22,14 @@ option(KIRVO_WASM_THREADS "Build kirvo and the tests for node, with threads (els
 set(KIRVO_WASM_FLAGS "-fexceptions -msimd128")
 set(KIRVO_WASM_LINK_FLAGS "-sALLOW_MEMORY_GROWTH=1")
 if(KIRVO_WASM_THREADS)
-  # node needs the workers made ahead (a pool) unless main runs in a thread of
-  # its own (PROXY_TO_PTHREAD), which then may wait for the others. NODERAWFS:
+  # main runs in a thread of its own (PROXY_TO_PTHREAD), so that it may wait
+  # for the others while node's own thread makes them when they are asked
+  # for; the pool makes only main's thread ahead, as one thread serves a
+  # single run and each worker made costs start-up time. NODERAWFS:
   # the program sees the real file system and a closed pipe is an error, as
   # on Linux. EXIT_RUNTIME: the exit status is the program's.
   string(APPEND KIRVO_WASM_FLAGS " -pthread")
-  string(APPEND KIRVO_WASM_LINK_FLAGS " -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=2 -sPROXY_TO_PTHREAD=1"
+  string(APPEND KIRVO_WASM_LINK_FLAGS " -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=1 -sPROXY_TO_PTHREAD=1"
                                       " -Wno-pthreads-mem-growth")
 endif()
 set(CMAKE_C_FLAGS_INIT "${KIRVO_WASM_FLAGS}")

@@ -114,6 +114,18 @@ TEST(SamplingKernelTest, EveryKernelReadsTheDefinedStreamOnEdgeDemes) {
     }
 }
 
+// Demes far larger than a run's, whose first level reads hundreds of blocks
+// in one call: the vector counts add up many steps before they widen, and
+// their partial sums must not wrap.
+TEST(SamplingKernelTest, EveryKernelReadsTheDefinedStreamOnLongReads) {
+    const std::vector<DemeDraw> demes = {{kTwo32 / 2, 1u << 20, 0}, {kTwo32 / 3, 3000001, 0}, {1, 700000, 0},
+                                         {kTwo32 - 1, 500000, 0}};
+    const std::vector<std::uint32_t> expected = ReferenceCounts(12, demes);
+    for (SamplingKernel kernel : SupportedKernels()) {
+        EXPECT_EQ(KernelCounts(kernel, 12, demes), expected) << KernelName(kernel);
+    }
+}
+
 TEST(SamplingKernelTest, EveryKernelReadsTheDefinedStreamOnRandomDemes) {
     for (std::uint32_t seed : {1u, 2u, 3u}) {
         const std::vector<DemeDraw> demes = RandomDemes(seed, 300);

@@ -1,9 +1,9 @@
-// The run link's fragment: written from the boxes' texts exactly as typed and
-// the seed, and read back into the same texts; a fragment without a seed only
-// fills the boxes.
+// The run link's fragment, as the core writes it from the boxes' texts exactly
+// as typed and the seed, read back into the same texts; a fragment without a
+// seed only fills the boxes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { linkFragment, readFragment, runLink } from '../../web/src/runLink.js';
+import { readFragment, runLink } from '../../web/src/runLink.js';
 
 const written = [
   { texts: ['10', '20', '0.5', '100'], seed: '123', fragment: '#demes=10&size=20&initial-q=0.5&generations=100&seed=123' },
@@ -14,16 +14,15 @@ const written = [
 ];
 
 for (const { texts, seed, fragment } of written) {
-  test(`link for ${JSON.stringify(texts)} seed ${seed}`, () => {
-    assert.equal(linkFragment(texts, seed), fragment);
+  test(`link for ${JSON.stringify(texts)} seed ${seed} read back`, () => {
     assert.deepEqual(readFragment(fragment), { texts, seed });
   });
 }
 
 test('the link replaces the address\'s own fragment', () => {
-  assert.equal(runLink('https://x.test/k/index.html#demes=1&seed=2', ['1', '2', '0.5', '3'], '4'),
+  assert.equal(runLink('https://x.test/k/index.html#demes=1&seed=2', '#demes=1&size=2&initial-q=0.5&generations=3&seed=4'),
     'https://x.test/k/index.html#demes=1&size=2&initial-q=0.5&generations=3&seed=4');
-  assert.equal(runLink('file:///media/usb/kirvo-simulation.html', ['1', '2', '0.5', '3'], '4'),
+  assert.equal(runLink('file:///media/usb/kirvo-simulation.html', '#demes=1&size=2&initial-q=0.5&generations=3&seed=4'),
     'file:///media/usb/kirvo-simulation.html#demes=1&size=2&initial-q=0.5&generations=3&seed=4');
 });
 

@@ -35,8 +35,8 @@ const state = {
   /** @type {WindowLayout|null} */ help: null,
   errorCaption: '',
   running: false,
-  /** texts and seed of the last run that began; null before the first */
-  /** @type {{texts: string[], seed: string}|null} */ lastRun: null,
+  /** the link fragment of the last run that began; null before the first */
+  /** @type {{fragment: string}|null} */ lastRun: null,
   /** device pixels per logical pixel of the canvases */
   ratio: 1,
   /** @type {DrawOp[][]|null} the plot frame of the run, bitmap and scalable */ frame: null,
@@ -85,7 +85,7 @@ function receive(message) {
       showError(message.message);
       break;
     case 'begun':
-      begun(message.seed, message.frame);
+      begun(message.fragment, message.frame);
       break;
     case 'pixels':
       queuePixels(message.pixels);
@@ -425,14 +425,14 @@ function run(/** @type {string} */ seed = '') {
 }
 
 /**
- * @param {string} seed
+ * @param {string} fragment the run link's fragment, as the core writes it
  * @param {DrawOp[][]} frame
  */
-function begun(seed, frame) {
+function begun(fragment, frame) {
   state.running = true;
   state.runStarted = performance.now();
   document.documentElement.dataset.running = 'true';
-  state.lastRun = { texts: ui.boxes.map((box) => box.value), seed };
+  state.lastRun = { fragment };
   state.frame = frame;
   state.pending = [];
   state.drawn = [];
@@ -633,8 +633,7 @@ async function menuCommand(/** @type {string} */ command) {
     a.click();
     setTimeout(() => URL.revokeObjectURL(a.href), 1000);
   } else if (command === 'link' && state.lastRun) {
-    const { texts, seed } = state.lastRun;
-    await navigator.clipboard.writeText(runLink(location.href, texts, seed)).catch(() => undefined);
+    await navigator.clipboard.writeText(runLink(location.href, state.lastRun.fragment)).catch(() => undefined);
   }
 }
 

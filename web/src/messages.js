@@ -40,7 +40,7 @@
  *   | {type: 'ready', main: WindowLayout, help: WindowLayout, errorCaption: string,
  *      plotDescription: string, chartDescription: string}
  *   | {type: 'error', message: string}
- *   | {type: 'begun', seed: string, frame: DrawOp[][]}
+ *   | {type: 'begun', seed: string, fragment: string, frame: DrawOp[][]}
  *   | {type: 'pixels', pixels: Int32Array}
  *   | {type: 'stopped', pixels: Int32Array}
  *   | {type: 'done', error: string, summary: string[], plotDescription: string, chartDescription: string}

@@ -1,6 +1,7 @@
 // The link that replays a run: the page's address with a fragment carrying
 // the four boxes' texts exactly as typed and the run's seed, in kirvo's
-// option names: #demes=10&size=20&initial-q=0.5&generations=100&seed=123
+// option names: #demes=10&size=20&initial-q=0.5&generations=100&seed=123.
+// The core writes the fragment; the page reads it back when it opens.
 
 /** The fragment's names of the four boxes, in box order. */
 export const boxNames = /** @type {const} */ (['demes', 'size', 'initial-q', 'generations']);
@@ -12,27 +13,15 @@ export const boxNames = /** @type {const} */ (['demes', 'size', 'initial-q', 'ge
  */
 
 /**
- * The fragment for a run (with its leading '#').
- * @param {string[]} texts the four boxes' texts as typed
- * @param {string} seed the seed in decimal
- * @returns {string}
- */
-export function linkFragment(texts, seed) {
-  const parts = boxNames.map((name, i) => `${name}=${encodeURIComponent(texts[i])}`);
-  parts.push(`seed=${encodeURIComponent(seed)}`);
-  return `#${parts.join('&')}`;
-}
-
-/**
- * The address that replays a run: `address` without its fragment, then the run's.
+ * The address that replays a run: `address` without its fragment, then the
+ * run's fragment as the core writes it (kirvo_run_link).
  * @param {string} address the page's address
- * @param {string[]} texts the four boxes' texts
- * @param {string} seed the seed in decimal
+ * @param {string} fragment the run's fragment, with its leading '#'
  * @returns {string}
  */
-export function runLink(address, texts, seed) {
+export function runLink(address, fragment) {
   const hash = address.indexOf('#');
-  return (hash < 0 ? address : address.slice(0, hash)) + linkFragment(texts, seed);
+  return (hash < 0 ? address : address.slice(0, hash)) + fragment;
 }
 
 /**

@@ -19,6 +19,7 @@ const core = {
   begin: m.cwrap('kirvo_begin', 'number', ['string']),
   advance: m.cwrap('kirvo_advance', 'number', ['number']),
   seed: m.cwrap('kirvo_seed', 'string', []),
+  runLink: m.cwrap('kirvo_run_link', 'string', ['string']),
   pixelCount: m.cwrap('kirvo_pixel_count', 'number', []),
   pixels: m.cwrap('kirvo_pixels', 'number', []),
   takePieces: m.cwrap('kirvo_take_pieces', null, []),
@@ -110,6 +111,7 @@ self.onmessage = (/** @type {MessageEvent<ToWorker>} */ event) => {
       post({
         type: 'begun',
         seed: core.seed(),
+        fragment: core.runLink(''),
         frame: [JSON.parse(core.plotFrame(0)), JSON.parse(core.plotFrame(1))],
       });
       slice();

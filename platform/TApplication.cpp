@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "Contrast.h"
 #include "FloatingPoint.h"
 #include "FontFiles.h"
 #include "SimulationError.h"
@@ -332,5 +333,9 @@ QIcon TApplication::ProgramIcon() { return QIcon(DrawIcon()); }
 QColor TApplication::ButtonFaceColor() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Button); }
 
 QColor TApplication::WindowTextColor() { return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText); }
+
+QColor TApplication::OutlineColor() {
+    return LeastStandingOut(ButtonFaceColor(), WindowTextColor(), kLeastOutlineContrast);
+}
 
 }  // namespace kirvo::platform

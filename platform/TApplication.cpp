@@ -267,6 +267,8 @@ void TApplication::ShowErrorBox(const QString& message) {
         // then wraps at about 60 % of the screen, a short one keeps its width.
         text->setWordWrap(true);
         text->setMinimumWidth(std::min(text->fontMetrics().horizontalAdvance(box.text()), ErrorBoxTextWidth()));
+        // The invisible breaks are for wrapping only: a screen reader reads the words whole.
+        text->setAccessibleName(CutInTheMiddle(WithFullStop(message)));
     }
     box.exec();
     if (previous != nullptr && previous->isVisible()) {

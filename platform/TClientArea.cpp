@@ -23,10 +23,11 @@ TClientArea::~TClientArea() {
 
 TCanvas& TClientArea::Canvas() { return canvas_; }
 
-void TClientArea::SetPicture(const QRect& area, const QString& name, const QString& description) {
+void TClientArea::SetPicture(const QRect& area, const QString& name, const QString& description,
+                             QAccessible::Role role) {
     auto* picture = static_cast<TPictureAccessible*>(PictureInterface());
     if (picture == nullptr) {
-        picture = new TPictureAccessible(this, area);
+        picture = new TPictureAccessible(this, area, role);
         picture_ = QAccessible::registerAccessibleInterface(picture);
     }
     picture->SetName(name);

@@ -26,8 +26,10 @@ public:
     // The canvas shown on this area.
     TCanvas& Canvas();
     // The picture assistive technology reads: area (pixels of this widget),
-    // its name and description; a later call changes name and description.
-    void SetPicture(const QRect& area, const QString& name, const QString& description);
+    // its name and description, and its role (a graphic, or a document for a
+    // text drawn in lines); a later call changes name and description only.
+    void SetPicture(const QRect& area, const QString& name, const QString& description,
+                    QAccessible::Role role = QAccessible::Graphic);
     // The picture's accessible interface; nullptr before SetPicture.
     QAccessibleInterface* PictureInterface() const;
 

@@ -4,7 +4,8 @@
 
 namespace kirvo::platform {
 
-TPictureAccessible::TPictureAccessible(QWidget* surface, const QRect& area) : surface_(surface), area_(area) {}
+TPictureAccessible::TPictureAccessible(QWidget* surface, const QRect& area, QAccessible::Role role)
+    : surface_(surface), area_(area), role_(role) {}
 
 void TPictureAccessible::SetName(const QString& name) {
     if (name == name_) return;
@@ -66,7 +67,7 @@ QRect TPictureAccessible::rect() const {
     return QRect(surface_->mapToGlobal(area_.topLeft()), area_.size());
 }
 
-QAccessible::Role TPictureAccessible::role() const { return QAccessible::Graphic; }
+QAccessible::Role TPictureAccessible::role() const { return role_; }
 
 QAccessible::State TPictureAccessible::state() const {
     QAccessible::State state;

@@ -10,13 +10,13 @@ class QWidget;
 
 namespace kirvo::platform {
 
-// A part of a widget's drawing with a name and a description of its own (a
-// graphic on AT-SPI), covering only its own rectangle and without children;
-// no widget of its own, so it has no object.
+// A part of a widget's drawing with a role, a name and a description of its
+// own (a picture, or a text read as one document), covering only its own
+// rectangle and without children; no widget of its own, so it has no object.
 class TPictureAccessible : public QAccessibleInterface {
 public:
-    // surface: the widget it is drawn on; area: its place there, pixels.
-    TPictureAccessible(QWidget* surface, const QRect& area);
+    // surface: the widget it is drawn on; area: its place there, pixels; role: what it is.
+    TPictureAccessible(QWidget* surface, const QRect& area, QAccessible::Role role);
 
     // Name and description read out; changes are announced to assistive technology.
     void SetName(const QString& name);
@@ -40,6 +40,7 @@ public:
 private:
     QPointer<QWidget> surface_;  // the widget the picture is drawn on; null once it is gone
     QRect area_;                 // the picture's place on surface_, pixels
+    QAccessible::Role role_;     // what it is: a graphic, a document
     QString name_;               // what the picture is
     QString description_;        // what it shows
 };

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "Contrast.h"
 #include "FloatingPoint.h"
 #include "FontFiles.h"
 #include "SimulationError.h"
@@ -266,6 +267,8 @@ void TApplication::ShowErrorBox(const QString& message) {
         // then wraps at about 60 % of the screen, a short one keeps its width.
         text->setWordWrap(true);
         text->setMinimumWidth(std::min(text->fontMetrics().horizontalAdvance(box.text()), ErrorBoxTextWidth()));
+        // The invisible breaks are for wrapping only: a screen reader reads the words whole.
+        text->setAccessibleName(CutInTheMiddle(WithFullStop(message)));
     }
     box.exec();
     if (previous != nullptr && previous->isVisible()) {
@@ -332,5 +335,9 @@ QIcon TApplication::ProgramIcon() { return QIcon(DrawIcon()); }
 QColor TApplication::ButtonFaceColor() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Button); }
 
 QColor TApplication::WindowTextColor() { return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText); }
+
+QColor TApplication::OutlineColor() {
+    return LeastStandingOut(ButtonFaceColor(), WindowTextColor(), kLeastOutlineContrast);
+}
 
 }  // namespace kirvo::platform

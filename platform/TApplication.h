@@ -70,6 +70,9 @@ public:
     static QColor ButtonFaceColor();
     // Colour of the windows' text: the palette's window text; follows palette changes.
     static QColor WindowTextColor();
+    // Outline of the boxes and buttons: the window text mixed into the button
+    // face just enough to stand out from it by kLeastOutlineContrast; follows palette changes.
+    static QColor OutlineColor();
 };
 
 }  // namespace kirvo::platform

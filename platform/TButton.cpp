@@ -41,6 +41,14 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 
 void TButton::paintEvent(QPaintEvent* event) {
     QPushButton::paintEvent(event);
+    {
+        // Styles outline buttons in a shade of the face, which a dark or
+        // high-contrast palette leaves nearly invisible.
+        QPainter painter(this);
+        painter.setPen(QPen(TApplication::OutlineColor(), 1));
+        // A pen one client pixel wide along the inside of the edge: whole device pixels at every scale.
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
     // The window's focus widget, active or not: the mark stays while an error
     // box is up, and a printed image shows what the window shows.
     if (window()->focusWidget() == this) {

@@ -22,8 +22,9 @@ public:
 protected:
     // Enter and Return click the focused button; other keys as a push button takes them.
     void keyPressEvent(QKeyEvent* event) override;
-    // The style's button, and while it is its window's focus widget the
-    // classic focus mark over it, whatever the style shows and however the focus came.
+    // The style's button with an outline that stands out from the window in
+    // every palette, and while it is its window's focus widget the classic
+    // focus mark over it, whatever the style shows and however the focus came.
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -52,12 +52,19 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     if (brushSolid_) {
         Fill(cells, brushColor_);
     }
-    const QColor pen = QColor::fromRgba(kPen);
-    Fill(QRect(cells.left(), cells.top(), cells.width(), 1), pen);
-    Fill(QRect(cells.left(), cells.bottom(), cells.width(), 1), pen);
-    Fill(QRect(cells.left(), cells.top(), 1, cells.height()), pen);
-    Fill(QRect(cells.right(), cells.top(), 1, cells.height()), pen);
+    // At a fractional ratio client pixels cover 1 or 2 image pixels in turn:
+    // each edge is drawn as wide as the pen, from the box's outer boundary
+    // inwards, so the four edges match whichever pixels they fall on.
+    const QRect box = DeviceRect(cells);
+    const int pen = PenWidth();
+    FillPixels(QRect(box.left(), box.top(), box.width(), pen), kPen);
+    FillPixels(QRect(box.left(), box.bottom() - pen + 1, box.width(), pen), kPen);
+    FillPixels(QRect(box.left(), box.top(), pen, box.height()), kPen);
+    FillPixels(QRect(box.right() - pen + 1, box.top(), pen, box.height()), kPen);
+    MarkDrawn(cells);
 }
+
+int TCanvas::PenWidth() const { return std::max(1, DeviceEdge(1, ratio_)); }
 
 void TCanvas::Line(int x0, int y0, int x1, int y1) {
     drawing::ForEachLinePixel({x0, y0}, {x1, y1}, [this](int x, int y) { PlotPixel(x, y); });
@@ -123,13 +130,16 @@ void TCanvas::MarkDrawn(const QRect& area) {
 }
 
 void TCanvas::Fill(const QRect& area, QColor color) {
-    const QRect pixels = DeviceRect(area) & image_.rect();
-    const QRgb value = qPremultiply(color.rgba());
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(row + pixels.left(), row + pixels.right() + 1, value);
-    }
+    FillPixels(DeviceRect(area), qPremultiply(color.rgba()));
     MarkDrawn(area);
+}
+
+void TCanvas::FillPixels(const QRect& pixels, QRgb value) {
+    const QRect inside = pixels & image_.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(row + inside.left(), row + inside.right() + 1, value);
+    }
 }
 
 void TCanvas::PlotPixel(int x, int y) {

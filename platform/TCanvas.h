@@ -59,6 +59,10 @@ private:
     void MarkDrawn(const QRect& area);
     // Sets every pixel of area (client pixels) to color, replacing what was there.
     void Fill(const QRect& area, QColor color);
+    // Sets every image pixel of pixels (image coordinates, clipped to the image) to value (premultiplied ARGB).
+    void FillPixels(const QRect& pixels, QRgb value);
+    // Width of the pen's lines, image pixels: the ratio rounded, at least 1.
+    int PenWidth() const;
     // Sets client pixel (x, y) to the pen colour; outside the image: nothing.
     void PlotPixel(int x, int y);
     // The image pixels that client-pixel area covers.

@@ -1,11 +1,13 @@
 #include "TEdit.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleHints>
 
 #include <limits>
 
+#include "Contrast.h"
 #include "TApplication.h"
 
 namespace kirvo::platform {
@@ -24,6 +26,19 @@ TEdit::TEdit(QWidget* parent, const QRect& geometry, const QString& text) : QLin
 
 TEdit::~TEdit() {
     if (heldFlashTime_ >= 0) QGuiApplication::styleHints()->setCursorFlashTime(heldFlashTime_);
+}
+
+void TEdit::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    // Styles outline boxes in a shade of the face, which a dark or
+    // high-contrast palette leaves nearly invisible; the focus must still show.
+    const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+    const bool marked =
+        hasFocus() && ContrastRatio(highlight, TApplication::ButtonFaceColor()) >= kLeastOutlineContrast;
+    QPainter painter(this);
+    painter.setPen(QPen(marked ? highlight : TApplication::OutlineColor(), 1));
+    // A pen one client pixel wide along the inside of the edge: whole device pixels at every scale.
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {

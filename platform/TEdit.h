@@ -31,6 +31,10 @@ public:
     TEdit& operator=(const TEdit&) = delete;
 
 protected:
+    // The style's box, then an outline that stands out from the window in
+    // every palette: the highlight colour while the box has the focus and that
+    // stands out as well, the window text mixed into the face otherwise.
+    void paintEvent(QPaintEvent* event) override;
     // Qt's focus handling, then the cursor's blinking for the text's length.
     void focusInEvent(QFocusEvent* event) override;
     // Qt's focus handling, then the application's cursor flash time given back.

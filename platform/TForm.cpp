@@ -41,6 +41,8 @@ TForm::~TForm() {
 
 QWidget* TForm::Client() { return client_; }
 
+TClientArea& TForm::ClientArea() { return *client_; }
+
 TCanvas& TForm::Canvas() { return client_->Canvas(); }
 
 void TForm::SetTabOrder(const std::vector<QWidget*>& stops) {

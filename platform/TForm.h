@@ -28,6 +28,8 @@ public:
 
     // Parent for controls, in client-area coordinates; scrolls while smaller than the extent.
     QWidget* Client();
+    // The same client area, for what assistive technology reads of its drawing.
+    TClientArea& ClientArea();
     // The window surface: a kept image painted under the controls.
     TCanvas& Canvas();
     // Tab order of the controls that take focus; the first gets the focus on activation.

@@ -1,9 +1,11 @@
 #include "TLabel.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include "TApplication.h"
+#include "TLabelAccessible.h"
 
 namespace kirvo::platform {
 
@@ -16,6 +18,9 @@ constexpr int kLineHeight = 13;
 
 TLabel::TLabel(QWidget* parent, int left, int top, const QString& caption)
     : QWidget(parent), caption_(caption) {
+    // Without it a label is an unnamed container to assistive technology.
+    static const bool readable = (QAccessible::installFactory(&TLabelAccessible::Create), true);
+    Q_UNUSED(readable);
     setFont(TApplication::WindowFont());
     setAttribute(Qt::WA_OpaquePaintEvent);
     move(left, top);
@@ -31,6 +36,10 @@ void TLabel::SetCaption(const QString& text) {
     }
     caption_ = text;
     FitToCaption();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
     // Only marked: a running command must not show the new text before the event loop runs again.
     update();
 }

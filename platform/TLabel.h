@@ -9,6 +9,7 @@ namespace kirvo::platform {
 // One line of left-aligned text, opaque in the window colour, in the window
 // font and text colour; as wide as its text and 13 pixels high. Labels lie
 // above earlier labels and below every other control of their parent.
+// Assistive technology reads a label as static text named by its caption.
 class TLabel : public QWidget {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 #include "PictureMenu.h"
 #include "RunDescription.h"
 #include "RunSimulation.h"
+#include "TClientArea.h"
 #include "Unit2.h"
 
 using kirvo::platform::TButton;
@@ -46,8 +47,10 @@ private:
     std::function<void()> done_;
 };
 
-// Accessible name of the plot: the window surface it is drawn on.
+// Accessible name of the plot.
 const QString kPlotName = QStringLiteral("Trajectory plot");
+// Where assistive technology finds the plot: its white box, client pixels.
+const QRect kPlotBox(0, 0, kirvo::kPlotBoxWidth, kirvo::kPlotBoxHeight);
 
 }  // namespace
 
@@ -134,8 +137,10 @@ void TForm1::NameControls() {
     const std::pair<TEdit*, TLabel*> boxes[] = {{Edit1, Label7}, {Edit2, Label9}, {Edit3, Label8}, {Edit4, Label6}};
     for (const auto& [box, caption] : boxes) box->setAccessibleName(caption->Caption());
     for (TButton* button : {Button1, Button2, Button3}) button->setAccessibleName(button->text());
-    Client()->setAccessibleName(kPlotName);
-    Client()->setAccessibleDescription(QString::fromUtf8(drawing::kNoRunDescription));
+    // The summary values are read with their captions.
+    const std::pair<TLabel*, TLabel*> values[] = {{Label1, Label11}, {Label2, Label12}, {Label3, Label13}, {Label4, Label14}};
+    for (const auto& [value, caption] : values) value->setAccessibleDescription(caption->Caption());
+    ClientArea().SetPicture(kPlotBox, kPlotName, QString::fromUtf8(drawing::kNoRunDescription));
     Chart1->setAccessibleName(Chart1->Title.Text.join(QLatin1Char(' ')));
     Chart1->setAccessibleDescription(QString::fromUtf8(drawing::kNoBarsDescription));
 }
@@ -149,8 +154,8 @@ void TForm1::DescribeResult() {
     const TLabel* values[] = {Label1, Label2, Label3, Label4};
     for (std::size_t i = 0; i < summary.Values.size(); ++i) summary.Values[i] = values[i]->Caption().toStdString();
     const std::string& separator = simulation_.DecimalSeparator;
-    Client()->setAccessibleDescription(
-        QString::fromStdString(drawing::PlotDescription(simulation_.Parameters, summary, separator)));
+    ClientArea().SetPicture(kPlotBox, kPlotName,
+                         QString::fromStdString(drawing::PlotDescription(simulation_.Parameters, summary, separator)));
     Chart1->setAccessibleDescription(QString::fromStdString(drawing::ChartDescription(simulation_.Classes, separator)));
 }
 

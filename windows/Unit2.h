@@ -9,7 +9,8 @@
 namespace kirvo {
 
 // The help window Form2: eleven lines of fixed text and a Close button. It is
-// not modal; closing it only hides it.
+// not modal; closing it only hides it. Assistive technology reads the lines
+// one by one, and the whole text as one document named by the window's title.
 class TForm2 : public platform::TForm {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
-// The contrast ratio of two colours, against the guidelines' own figures.
+// The contrast ratio of two colours, against the guidelines' own figures, and
+// the least mix of two colours that reaches a given contrast.
 #include <gtest/gtest.h>
 
 #include "Contrast.h"
@@ -26,6 +27,28 @@ TEST(ContrastTest, MatchesTheGuidelinesFigures) {
                                                              << c.b.name().toStdString();
         EXPECT_EQ(ContrastRatio(c.a, c.b), ContrastRatio(c.b, c.a));
     }
+}
+
+TEST(ContrastTest, LeastStandingOutReachesTheContrastAndNoMore) {
+    const struct {
+        QColor behind;
+        QColor ink;
+        double least;
+    } cases[] = {
+        {QColor(239, 239, 239), Qt::black, kLeastOutlineContrast},  // light button face
+        {QColor(53, 53, 53), Qt::white, kLeastOutlineContrast},     // dark button face
+        {Qt::black, Qt::white, kLeastOutlineContrast},               // high contrast
+        {Qt::white, QColor(0, 0, 255), kLeastTextContrast},
+    };
+    for (const auto& c : cases) {
+        const QColor found = LeastStandingOut(c.behind, c.ink, c.least);
+        const double contrast = ContrastRatio(found, c.behind);
+        EXPECT_GE(contrast, c.least) << found.name().toStdString() << " on " << c.behind.name().toStdString();
+        // One step of 1/255 changes the contrast by far less than this.
+        EXPECT_LT(contrast, c.least + 0.1) << found.name().toStdString() << " on " << c.behind.name().toStdString();
+    }
+    // When even the ink falls short it is the answer.
+    EXPECT_EQ(LeastStandingOut(Qt::white, QColor(200, 200, 200), kLeastOutlineContrast), QColor(200, 200, 200));
 }
 
 }  // namespace

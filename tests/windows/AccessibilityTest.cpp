@@ -1,6 +1,8 @@
 // What assistive technology reads of the main window through Qt's
 // accessibility interface: every box by its caption, every button by its
-// text, and after a run the plot's and the chart's descriptions of its result.
+// text, every label as static text named by its caption (the summary values
+// described by theirs), the plot as a picture of the plot box alone, and
+// after a run the plot's and the chart's descriptions of its result.
 #include <QAccessible>
 #include <QTest>
 
@@ -17,9 +19,12 @@ using kirvo::TForm2;
 
 namespace {
 
-QString Read(QObject* control, QAccessible::Text what) {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+QString Read(QAccessibleInterface* face, QAccessible::Text what) {
     return face != nullptr ? face->text(what) : QStringLiteral("(not accessible)");
+}
+
+QString Read(QObject* control, QAccessible::Text what) {
+    return Read(QAccessible::queryAccessibleInterface(control), what);
 }
 
 }  // namespace
@@ -31,11 +36,14 @@ private slots:
     void cleanup();
     void controlsCarryTheirNames_data();
     void controlsCarryTheirNames();
+    void labelsReadAsTheirCaptions();
+    void plotCoversThePlotBoxAlone();
     void plotAndChartDescribeTheRun();
     void failedRunKeepsTheDescriptionTrue();
 
 private:
     QWidget* Control(const QString& name) const;
+    QAccessibleInterface* Plot() const;
     void Run(const QString& demes, const QString& generations);
 
     std::unique_ptr<ErrorBoxWatcher> boxes_;
@@ -64,6 +72,15 @@ QWidget* AccessibilityTest::Control(const QString& name) const {
                                          {"Edit4", f.Edit4},     {"Button1", f.Button1}, {"Button2", f.Button2},
                                          {"Button3", f.Button3}, {"Chart1", f.Chart1}};
     return byName.value(name);
+}
+
+QAccessibleInterface* AccessibilityTest::Plot() const {
+    // Found as assistive technology finds it: among the client area's children.
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(form_->Client());
+    for (int i = 0; client != nullptr && i < client->childCount(); ++i) {
+        if (client->child(i)->text(QAccessible::Name) == QStringLiteral("Trajectory plot")) return client->child(i);
+    }
+    return nullptr;
 }
 
 void AccessibilityTest::Run(const QString& demes, const QString& generations) {
@@ -100,11 +117,45 @@ void AccessibilityTest::controlsCarryTheirNames() {
     if (role == QAccessible::EditableText) QCOMPARE(face->text(QAccessible::Value), qobject_cast<QLineEdit*>(widget)->text());
 }
 
+void AccessibilityTest::labelsReadAsTheirCaptions() {
+    Run("12", "37");
+    const TForm1& f = *form_;
+    const std::pair<kirvo::platform::TLabel*, QString> described[] = {
+        {f.Label1, "Generation"}, {f.Label2, "Fix Demes"}, {f.Label3, "Average Q"}, {f.Label4, "Fst"}};
+    for (auto* label : form_->Client()->findChildren<kirvo::platform::TLabel*>()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(face != nullptr);
+        QCOMPARE(face->role(), QAccessible::StaticText);
+        QCOMPARE(face->text(QAccessible::Name), label->Caption());
+        QVERIFY2(!label->Caption().isEmpty(), qPrintable(label->objectName()));
+        QString caption;
+        for (const auto& [value, words] : described) {
+            if (value == label) caption = words;
+        }
+        QCOMPARE(face->text(QAccessible::Description), caption);
+    }
+    // A new value is what is read.
+    Run("12", "5");
+    QCOMPARE(Read(form_->Label1, QAccessible::Name), QStringLiteral("5"));
+}
+
+void AccessibilityTest::plotCoversThePlotBoxAlone() {
+    QAccessibleInterface* plot = Plot();
+    QVERIFY(plot != nullptr);
+    QCOMPARE(plot->rect(), QRect(form_->Client()->mapToGlobal(QPoint(0, 0)), QSize(685, 440)));
+    QCOMPARE(plot->childCount(), 0);
+    QCOMPARE(plot->parent()->object(), static_cast<QObject*>(form_->Client()));
+    // The controls are the client area's, not the plot's.
+    QAccessibleInterface* run = QAccessible::queryAccessibleInterface(form_->Button1);
+    QCOMPARE(run->parent()->object(), static_cast<QObject*>(form_->Client()));
+    QVERIFY(Read(form_->Client(), QAccessible::Name) != QStringLiteral("Trajectory plot"));
+}
+
 void AccessibilityTest::plotAndChartDescribeTheRun() {
     Run("12", "37");
     QVERIFY(boxes_->Seen.empty());
-    QCOMPARE(Read(form_->Client(), QAccessible::Name), QStringLiteral("Trajectory plot"));
-    const QString plot = Read(form_->Client(), QAccessible::Description);
+    QCOMPARE(Read(Plot(), QAccessible::Name), QStringLiteral("Trajectory plot"));
+    const QString plot = Read(Plot(), QAccessible::Description);
     for (const QString& part : {QStringLiteral("12 demes"), QStringLiteral("size 20"), QStringLiteral("Initial Q 0.5"),
                                 QStringLiteral("37 generations")}) {
         QVERIFY2(plot.contains(part), qPrintable(plot));
@@ -126,14 +177,14 @@ void AccessibilityTest::plotAndChartDescribeTheRun() {
 
 void AccessibilityTest::failedRunKeepsTheDescriptionTrue() {
     Run("12", "37");
-    const QString plot = Read(form_->Client(), QAccessible::Description);
+    const QString plot = Read(Plot(), QAccessible::Description);
     const QString chart = Read(form_->Chart1, QAccessible::Description);
     // A run that fails reading its texts changes nothing on the screen, nor in
     // what is read out, though it read the number of demes before failing.
     form_->Edit2->setText(QStringLiteral("x"));
     Run("30", "37");
     QCOMPARE(boxes_->Seen.size(), std::size_t{1});
-    QCOMPARE(Read(form_->Client(), QAccessible::Description), plot);
+    QCOMPARE(Read(Plot(), QAccessible::Description), plot);
     QCOMPARE(Read(form_->Chart1, QAccessible::Description), chart);
 }
 

@@ -2,8 +2,10 @@
 // screen's width and the box fits the screen; a quoted text of thousands of
 // characters shows its beginning and end around an ellipsis, and its box comes
 // up at once even for a 1 MB paste; pasting, running and clearing again and
-// again keeps the memory bounded.
+// again keeps the memory bounded. A screen reader reads the message without
+// the invisible breaks that let its long words wrap.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
@@ -47,6 +49,7 @@ struct SeenBox {
     int LineHeight = 0;  // height of one line of its text
     int LeastTextWidth = 0;  // the width its text label asks for at least
     qint64 Delay = 0;    // milliseconds from Start() to the box
+    QString ReadOut;     // its text label's name to assistive technology
 };
 
 // Polls for error boxes, records them and presses OK.
@@ -68,8 +71,13 @@ private:
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         Seen.push_back({box->text(), box->frameGeometry(), label != nullptr ? label->geometry() : QRect(),
                         label != nullptr ? label->fontMetrics().height() : 0, label != nullptr ? label->minimumWidth() : 0,
-                        clock_.elapsed()});
+                        clock_.elapsed(), ReadOut(label)});
         box->button(QMessageBox::Ok)->click();
+    }
+
+    static QString ReadOut(const QLabel* label) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label));
+        return face != nullptr ? face->text(QAccessible::Name) : QString();
     }
 
     QTimer poll_;
@@ -96,6 +104,7 @@ private slots:
     void boxText_data();
     void boxText();
     void cutAndBreaksKeepCharactersWhole();
+    void screenReaderReadsWordsWhole();
     void longTextWrapsAndFits_data();
     void longTextWrapsAndFits();
     void megabytePasteShowsAtOnce();
@@ -185,6 +194,16 @@ void ErrorBoxLayoutTest::cutAndBreaksKeepCharactersWhole() {
         }
         QVERIFY(shown.contains(QString::fromUtf8("\u2026")));
     }
+}
+
+void ErrorBoxLayoutTest::screenReaderReadsWordsWhole() {
+    RunWith(QString(400, QLatin1Char('x')));
+    QCOMPARE(boxes_->Seen.size(), std::size_t{1});
+    const SeenBox& box = boxes_->Seen.front();
+    QVERIFY(box.Text.contains(QChar(0x200B)));
+    QString words = box.Text;
+    words.remove(QChar(0x200B));
+    QCOMPARE(box.ReadOut, words);
 }
 
 void ErrorBoxLayoutTest::longTextWrapsAndFits_data() {

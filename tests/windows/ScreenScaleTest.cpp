@@ -1,14 +1,15 @@
 // The windows on a scaled screen (ctest runs this suite at QT_SCALE_FACTOR 1,
-// 1.25, 1.5, 2 and 3): the designed layout in logical pixels, every text
-// enlarged with the screen and fitting its control, a sharp plot, and a
-// printed image as large as the window. At ratio 1 the bitmap font keeps its
-// exact widths.
+// 1.25, 1.5, 1.75, 2 and 3): the designed layout in logical pixels, every text
+// enlarged with the screen and fitting its control, a sharp plot whose frame
+// has four edges of one width, and a printed image as large as the window.
+// At ratio 1 the bitmap font keeps its exact widths.
 #include <QFontMetrics>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -62,6 +63,7 @@ private slots:
     void labelsKeepTheirDesignedWidths();
     void textsFitTheirControls();
     void plotIsSharp();
+    void plotFrameEdgesAreEquallyWide();
     void printedImageIsTheWindowAtScreenResolution();
     void figureAtThisScaleIsTheWindowsImage_data();
     void figureAtThisScaleIsTheWindowsImage();
@@ -197,6 +199,34 @@ void ScreenScaleTest::plotIsSharp() {
             QVERIFY2(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255),
                      qPrintable(QString("pixel %1,%2 is %3").arg(x).arg(y).arg(QColor(pixel).name())));
         }
+    }
+}
+
+void ScreenScaleTest::plotFrameEdgesAreEquallyWide() {
+    RunDefaults();
+    const QImage& kept = form_->Canvas().Image();
+    auto black = [&kept](int x, int y) { return kept.pixel(x, y) == qRgb(0, 0, 0); };
+    // Black pixels in a row from (x, y) in steps of (dx, dy): one edge of the
+    // 685 x 440 frame, measured across it where no axis or text touches it.
+    auto width = [&black](int x, int y, int dx, int dy) {
+        int count = 0;
+        for (; black(x, y); x += dx, y += dy) ++count;
+        return count;
+    };
+    const int right = Device(685, ratio_) - 1;
+    const int bottom = Device(440, ratio_) - 1;
+    const int column = Device(200, ratio_);
+    const int row = Device(100, ratio_);
+    // Every edge as wide as the pen at this ratio, however the frame's last
+    // column and row fall on the image's pixels.
+    const int pen = std::max(1, Device(1, ratio_));
+    const std::pair<const char*, int> edges[] = {{"top", width(column, 0, 0, 1)},
+                                                 {"bottom", width(column, bottom, 0, -1)},
+                                                 {"left", width(0, row, 1, 0)},
+                                                 {"right", width(right, row, -1, 0)}};
+    for (const auto& [edge, pixels] : edges) {
+        QVERIFY2(pixels == pen, qPrintable(QString("%1 edge %2 image pixels wide, pen %3, ratio %4")
+                                               .arg(edge).arg(pixels).arg(pen).arg(ratio_)));
     }
 }
 

@@ -1,8 +1,9 @@
 // The main window under a light, a dark and a high-contrast palette (Fusion
 // style): the system colours come from the palette and follow its changes,
 // every text outside the chart stands out from what is behind it by a
-// contrast ratio of at least 4.5:1 in real pixels, and the focused button and
-// box show their focus.
+// contrast ratio of at least 4.5:1 in real pixels, every box and button has
+// an outline that stands out from the window by at least 3:1, and the focused
+// button and box show their focus.
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -32,6 +33,10 @@ namespace {
 constexpr double kTextContrast = 4.5;
 // Least contrast of a focus mark with the button face.
 constexpr double kMarkContrast = 3.0;
+// Least contrast of a control's outline with the window around it.
+constexpr double kOutlineContrast = 3.0;
+// Image pixels at each end of a side not checked: a style may round the corners.
+constexpr int kCornerSkip = 4;
 
 QPalette LightPalette() {
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -97,6 +102,8 @@ private slots:
     void cleanup();
     void everyTextStandsOut_data();
     void everyTextStandsOut();
+    void everyControlHasAnOutline_data();
+    void everyControlHasAnOutline();
     void systemColoursFollowThePalette_data();
     void systemColoursFollowThePalette();
     void focusedButtonShowsItsMark_data();
@@ -171,6 +178,46 @@ void ThemeTest::everyTextStandsOut() {
         const QRect cell(at, QSize(plotFont.horizontalAdvance(text), plotFont.height()));
         CheckText(client, cell, text);
         QCOMPARE(StrongestInk(client, cell).Colour | 0xff000000u, qRgb(0, 0, 0));
+    }
+}
+
+void ThemeTest::everyControlHasAnOutline_data() { AddPalettes(); }
+
+void ThemeTest::everyControlHasAnOutline() {
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
+    const QList<QWidget*> controls{form_->Edit1,   form_->Edit2,   form_->Edit3,  form_->Edit4,
+                                   form_->Button1, form_->Button2, form_->Button3};
+    for (QWidget* control : controls) {
+        // Not focused: a focus mark is no outline.
+        QWidget* other = control == form_->Button1 ? form_->Button2 : form_->Button1;
+        other->setFocus(Qt::OtherFocusReason);
+        const QImage client = Client();
+        const QRect box = control->geometry();
+        // Each side, point by point: the outermost two pixels of the control
+        // against the window pixel just outside it.
+        struct Side {
+            const char* Name;
+            QPoint From, Step, Out;  // first point on the side, step along it, step outwards
+            int Length;
+        };
+        const Side sides[] = {{"top", box.topLeft(), {1, 0}, {0, -1}, box.width()},
+                              {"bottom", box.bottomLeft(), {1, 0}, {0, 1}, box.width()},
+                              {"left", box.topLeft(), {0, 1}, {-1, 0}, box.height()},
+                              {"right", box.topRight(), {0, 1}, {1, 0}, box.height()}};
+        for (const Side& side : sides) {
+            for (int i = kCornerSkip; i < side.Length - kCornerSkip; ++i) {
+                const QPoint edge = side.From + side.Step * i;
+                const QRgb around = client.pixel(edge + side.Out);
+                const double outline = std::max(ContrastRatio(client.pixel(edge), around),
+                                                ContrastRatio(client.pixel(edge - side.Out), around));
+                QVERIFY2(outline >= kOutlineContrast,
+                         qPrintable(QString("%1, %2 side at %3,%4: outline %5 against %6, contrast %7")
+                                        .arg(control->accessibleName(), side.Name).arg(edge.x()).arg(edge.y())
+                                        .arg(QColor(client.pixel(edge)).name(), QColor(around).name())
+                                        .arg(outline, 0, 'f', 2)));
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// The help window: its layout and text, and Close hiding it for Help to show
-// it again where it was.
+// The help window: its layout and text, what assistive technology reads of
+// it, and Close hiding it for Help to show it again where it was.
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QTest>
@@ -29,6 +30,7 @@ private slots:
     void lines();
     void elevenLinesTopToBottom();
     void textbookFiguresCited();
+    void textReadsAsOneDocument();
     void closeButton();
     void closeHidesAndHelpShowsItWhereItWas();
     void closeBoxHidesAndProgramGoesOn();
@@ -127,6 +129,33 @@ void Unit2Test::textbookFiguresCited() {
     for (const QString& one : figures) {
         QVERIFY2(figure.match(one).hasMatch(), qPrintable(one));
     }
+}
+
+void Unit2Test::textReadsAsOneDocument() {
+    form_->ShowAndActivate();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(form_->Client());
+    QAccessibleInterface* document = nullptr;
+    QRect lines;
+    for (int i = 0; i < client->childCount(); ++i) {
+        QAccessibleInterface* child = client->child(i);
+        if (child->role() == QAccessible::Document) document = child;
+        if (child->role() == QAccessible::StaticText) lines |= child->rect();
+    }
+    QVERIFY(document != nullptr);
+    QCOMPARE(document->text(QAccessible::Name), QStringLiteral("Help"));
+    QCOMPARE(document->rect(), lines);
+    const QString text = document->text(QAccessible::Description);
+    // Lines of a paragraph run on; paragraphs start on a line of their own.
+    for (const char* part : {"WHAT THE PROGRAM DOES:\nKIRVO was written",
+                             "varying initial population sizes and gene frequencies.",
+                             "by the user.\nPlease press run", "rtje result\nIn the inset diagram",
+                             "standard textbook figures (e.g. Hartl & Clark 1997 p. 274, Hedrick 2005 p. 297).\nThe bottom",
+                             "reached fixation (FixdDemes)"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(part + QStringLiteral(" not in: ") + text));
+    }
+    QVERIFY(text.endsWith(QStringLiteral("(F).")));
+    QCOMPARE(text.count(QLatin1Char('\n')), 5);
 }
 
 void Unit2Test::closeButton() {

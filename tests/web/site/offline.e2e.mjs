@@ -78,11 +78,11 @@ test('after one visit the site reloads and runs with the server gone and the net
 });
 
 test('a new build of the site replaces the cache of the old one', async (t) => {
-  // The second build differs from the first in its page's title.
+  // The second build differs from the first in a mark in its page's head.
   const source = path.join(scratch, 'source');
   cpSync(path.join(root, 'web'), source, { recursive: true, dereference: true });
   const index = path.join(source, 'index.html');
-  writeFileSync(index, readFileSync(index, 'utf8').replace('</title>', ' (second build)</title>'));
+  writeFileSync(index, readFileSync(index, 'utf8').replace('</head>', '<meta name="build" content="second">\n</head>'));
   const second = path.join(scratch, 'second');
   execFileSync('node', [path.join(root, 'web/tools/build-site.mjs'), '--source', source,
     '--module', process.env.KIRVO_MODULE_DIR, '--icon', path.join(root, 'packaging/icons/kirvo-simulation.svg'),
@@ -94,7 +94,8 @@ test('a new build of the site replaces the cache of the old one', async (t) => {
   const server = await serve(t, served);
   const context = await browser.newContext();
   const page = await context.newPage();
-  await page.goto(server.url);
+  // A link with a seed: the page runs at once.
+  await page.goto(server.url + fragment({ texts: ['10', '20', '0.5', '100'], seed: '1' }));
   await pageSummary(page);
   await controlled(page);
   assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheName(site)]);
@@ -115,6 +116,6 @@ test('a new build of the site replaces the cache of the old one', async (t) => {
   await context.setOffline(true);
   await page.reload();
   await pageSummary(page);
-  assert.match(await page.title(), / \(second build\)$/);
+  assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]')?.getAttribute('content')), 'second');
   await context.close();
 });

@@ -583,10 +583,11 @@ void PictureTest::clockRunIsTheRunOfItsSeedInKirvo() {
     const QString path = dir_.filePath("clock.png");
     const QList<QByteArray> lines =
         Kirvo({"--seed", command.captured(1), "--demes", "12", "--size", "15", "--initial-q", "0.5",
-               "--generations", "90", "--image", path})
+               "--generations", "90", "--every", "1", "--image", path})
             .trimmed()
             .split('\n');
-    // kirvo's last line begins with the summary line's four values.
+    // With --image, --every 1 asks for the lines too; the last begins with the
+    // summary line's four values.
     const QStringList last = QString::fromUtf8(lines.back()).split(' ');
     QVERIFY(last.size() >= 4);
     QCOMPARE(last.mid(0, 4), QStringList({form.Label1->Caption(), form.Label2->Caption(), form.Label3->Caption(),

@@ -18,7 +18,8 @@ kirvo_test_plan() {
     xdpyinfo -display "$KIRVO_XVFB_DISPLAY" >/dev/null 2>&1 ||
         echo "  - start Xvfb on display $KIRVO_XVFB_DISPLAY, which keeps running"
     kirvo_package_plan
-    echo "  - build into build/, build-soft/, build-aarch64/, build-wasm/, build-wasm-web/ and build-asan/ here"
+    echo "  - build into build/, build-soft/, build-aarch64/, build-wasm/, build-wasm-web/, build-web/ and build-asan/ here,"
+    echo "    and install the page's pinned tools into node_modules/"
 }
 
 # The package check's line of the plan.

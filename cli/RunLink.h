@@ -1,6 +1,12 @@
 // A run written into the fragment of a link to the page, and read back: the
-// four texts exactly as typed and the seed, under kirvo's option names:
+// four texts as typed and the seed, under kirvo's option names:
 // "#demes=10&size=20&initial-q=0.5&generations=100&seed=123".
+//
+// A link replays the same run wherever it is opened: an Initial Q that is a
+// decimal number is written with a point, whatever the decimal separator of
+// the window that made the link, and read back with the separator of the
+// window that opens it ("0,37" in a German window is "0.37" in the link and
+// "0.37" in an English one). Every other text travels exactly as typed.
 #pragma once
 
 #include <cstdint>
@@ -13,19 +19,32 @@ namespace kirvo::cli {
 
 // What a link's fragment gives.
 struct LinkedRun {
-    ParameterTexts Texts;               // the four texts, as typed in the boxes
+    ParameterTexts Texts;               // the four texts, as the reading window's boxes take them
     std::optional<std::uint64_t> Seed;  // the run's seed; none: the boxes wait for Run
 };
 
-// The fragment, "#" first, of the run of texts and seed: every byte of a
-// text but A-Z a-z 0-9 - . _ ~ written as %XX (UTF-8 bytes, capital hex).
-std::string LinkFragment(const ParameterTexts& texts, std::uint64_t seed);
+// The fragment, "#" first, of the run of texts and seed, typed in a window
+// whose decimal separator is `separator`: every byte of a text but
+// A-Z a-z 0-9 - . _ ~ written as %XX (UTF-8 bytes, capital hex).
+std::string LinkFragment(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator);
 
-// The texts and seed a fragment (with or without its "#") gives, decoded as
-// a browser decodes a query (%XX escapes, "+" a space, a broken escape kept as
-// it is). A key other than the five is ignored, a missing text keeps the one
-// of boxes, a repeated key takes its last value. Throws UsageError with
-// kirvo's message for a seed --seed would refuse.
-LinkedRun ReadLinkFragment(const std::string& fragment, const ParameterTexts& boxes);
+// The texts and seed a fragment (with or without its "#") gives to a window
+// whose decimal separator is `separator`. Decoded as a browser decodes a
+// query: %XX escapes, "+" a space, a broken escape kept as it is, keys
+// decoded as values are; bytes that are not UTF-8, and NUL, which no box can
+// hold, become U+FFFD. A key other than the five is ignored, a missing text
+// keeps the one of boxes, a repeated key (the seed too) takes its last value.
+// Throws UsageError with kirvo's message for a seed --seed would refuse.
+LinkedRun ReadLinkFragment(const std::string& fragment, const ParameterTexts& boxes, const std::string& separator);
+
+// text as a link carries it: a decimal number typed with `separator` (one
+// that Initial Q's box reads, holding the separator) with a point in its
+// place; any other text as it is.
+std::string LinkDecimal(const std::string& text, const std::string& separator);
+
+// A link's text for a window whose separator is `separator`: a decimal number
+// written with a point, or with a comma as links once carried it, with
+// `separator` in its place; any other text as it is.
+std::string WindowDecimal(const std::string& text, const std::string& separator);
 
 }  // namespace kirvo::cli

@@ -262,7 +262,7 @@ EMSCRIPTEN_KEEPALIVE const char* kirvo_run_link(const char* address) {
     static std::string text;
     const auto& run = kirvo::wasm::LastBegun();
     if (!run) return kirvo::wasm::Keep(text, "");
-    return kirvo::wasm::Keep(text, std::string(address).append(kirvo::cli::LinkFragment(run->Texts, run->Seed)));
+    return kirvo::wasm::Keep(text, std::string(address).append(kirvo::cli::LinkFragment(run->Texts, run->Seed, run->DecimalSeparator)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_run_command() {
@@ -292,7 +292,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int kirvo_read_link(const char* fragment) {
     kirvo::cli::LinkedRun read;
-    if (!kirvo::wasm::Reported([&] { read = kirvo::cli::ReadLinkFragment(fragment, Run().Texts); })) return -1;
+    if (!kirvo::wasm::Reported([&] { read = kirvo::cli::ReadLinkFragment(fragment, Run().Texts, Run().Model().DecimalSeparator); })) return -1;
     LinkRead() = read;
     return read.Seed ? 1 : 0;
 }

@@ -91,7 +91,7 @@ const char* kirvo_error_message();
 
 // Runs made again elsewhere. The link to the run begun last: address (the
 // page's, without a fragment) and the fragment of the four texts as typed
-// and the seed, "#demes=10&size=20&initial-q=0.5&generations=100&seed=123";
+// (a decimal Initial Q with a point) and the seed, "#demes=10&size=20&initial-q=0.5&generations=100&seed=123";
 // "" before the first run began.
 const char* kirvo_run_link(const char* address);
 
@@ -100,9 +100,10 @@ const char* kirvo_run_link(const char* address);
 // a separator other than "." written as "." under LC_ALL=C); "" before one.
 const char* kirvo_run_command();
 
-// Reads a link's fragment (with or without its "#"): the texts it names, the
-// current texts (kirvo_set_text) for those it does not; keys other than
-// kirvo's option names are ignored. Returns 1 with a seed, 0 without (the
+// Reads a link's fragment (with or without its "#") as every window reads
+// one (RunLink.h): the texts it names, a decimal Initial Q with the
+// separator of kirvo_set_separator, the current texts (kirvo_set_text) for
+// those it does not name. Returns 1 with a seed, 0 without (the
 // boxes wait for Run), -1 for a seed kirvo's --seed refuses
 // (kirvo_error_message tells why; the last reading stays).
 int kirvo_read_link(const char* fragment);

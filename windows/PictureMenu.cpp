@@ -138,7 +138,7 @@ void PictureMenu::EnableRunItems() {
 void PictureMenu::CopyLink() {
     const auto& run = form_.ShownRun();
     if (!run) return;
-    const std::string link = std::string(KIRVO_WEB_ADDRESS).append(cli::LinkFragment(run->Texts, run->Seed));
+    const std::string link = std::string(KIRVO_WEB_ADDRESS).append(cli::LinkFragment(run->Texts, run->Seed, run->DecimalSeparator));
     QGuiApplication::clipboard()->setText(QString::fromStdString(link));
 }
 

@@ -313,7 +313,7 @@ const linkedRuns = [
     link: `${address}#demes=10&size=20&initial-q=0.5&generations=100&seed=123`,
     command: 'kirvo --demes 10 --size 20 --initial-q 0.5 --generations 100 --seed 123' },
   { separator: ',', texts: ['7', '30', '0,25', '60'], seed: '0',
-    link: `${address}#demes=7&size=30&initial-q=0%2C25&generations=60&seed=0`,
+    link: `${address}#demes=7&size=30&initial-q=0.25&generations=60&seed=0`,
     command: 'LC_ALL=C kirvo --demes 7 --size 30 --initial-q 0.25 --generations 60 --seed 0' },
   { separator: '.', texts: [' 5', '$14', '+0.5', '40'], seed: '18446744073709551615',
     link: `${address}#demes=%205&size=%2414&initial-q=%2B0.5&generations=40&seed=18446744073709551615`,
@@ -342,14 +342,19 @@ for (const { separator, texts, seed, link, command } of linkedRuns) {
 const readLinks = [
   { fragment: '#size=7&colour=red', texts: ['10', '7', '0.5', '100'], seed: '' },
   { fragment: 'demes=a%26b%3D%23%25&initial-q=0+5', texts: ['a&b=#%', '20', '0 5', '100'], seed: '' },
+  { fragment: '#seed=abc&seed=5', texts: ['10', '20', '0.5', '100'], seed: '5' },
+  { fragment: '#demes=1%000&initial-q=0%2C37', texts: ['1\ufffd0', '20', '0.37', '100'], seed: '' },
+  { fragment: '#initial-q=0.37', separator: ',', texts: ['10', '20', '0,37', '100'], seed: '' },
   { fragment: '#generations=%E6%97%A5&seed=0', texts: ['10', '20', '0.5', '日'], seed: '0' },
   { fragment: '', texts: ['10', '20', '0.5', '100'], seed: '' },
   { fragment: '#demes=&seed=18446744073709551615', texts: ['', '20', '0.5', '100'],
     seed: '18446744073709551615' },
 ];
 
-for (const { fragment, texts, seed } of readLinks) {
-  test(`link fragment '${fragment}' read into the boxes`, () => {
+for (const { fragment, separator = '.', texts, seed } of readLinks) {
+  test(`link fragment '${fragment}' read into the boxes with '${separator}'`, (t) => {
+    t.after(() => api.setSeparator('.'));
+    api.setSeparator(separator);
     setTexts(['10', '20', '0.5', '100']);
     assert.equal(linkApi.readLink(fragment), seed === '' ? 0 : 1);
     assert.deepEqual([1, 2, 3, 4].map(linkApi.linkText), texts);
@@ -359,6 +364,8 @@ for (const { fragment, texts, seed } of readLinks) {
 
 const badSeeds = [
   { fragment: '#demes=5&seed=abc', message: "--seed needs a whole number of at least 0, not 'abc'" },
+  { fragment: '#seed=', message: "--seed needs a whole number of at least 0, not ''" },
+  { fragment: '#seed=12%0034', message: "--seed needs a whole number of at least 0, not '12\ufffd34'" },
   { fragment: '#seed=18446744073709551616',
     message: "--seed takes at most 18446744073709551615, not '18446744073709551616'" },
 ];

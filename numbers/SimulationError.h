@@ -17,4 +17,10 @@ public:
 // character's code is higher than that of "." (letters, digits, ...).
 std::string WithFullStop(const std::string& message);
 
+// The message with its full stop as every error box shows it (UTF-8): one
+// longer than 600 characters keeps its first 250 and its last 250 around
+// " … ", so that a long quoted text does not push the reason out of sight.
+// Characters are counted as code points and never split.
+std::string ShownMessage(const std::string& message);
+
 }  // namespace kirvo

@@ -51,10 +51,6 @@ constexpr int kWideScreen = 1024;
 constexpr int kScreenLeftOver = 480;
 constexpr int kWidestBox = 1000;
 constexpr int kBoxBesideText = 130;
-// A message longer than this many characters is cut in its middle...
-constexpr qsizetype kLongestShownMessage = 600;
-// ...to this many characters at its beginning and as many at its end.
-constexpr qsizetype kShownEnd = 250;
 // A word longer than this many characters gets a break opportunity after every such piece.
 constexpr qsizetype kLongestUnbrokenWord = 40;
 // Invisible break opportunity inside a long word.
@@ -92,20 +88,9 @@ QPixmap DrawIcon() {
     return picture;
 }
 
-// message as the error box shows it (full stop rule of the program's errors).
-QString WithFullStop(const QString& message) {
-    return QString::fromStdString(kirvo::WithFullStop(message.toStdString()));
-}
-
-// A text too long to read in a box keeps its beginning and its end.
-QString CutInTheMiddle(const QString& text) {
-    if (text.size() <= kLongestShownMessage) {
-        return text;
-    }
-    // Never between the two halves of a surrogate pair.
-    const qsizetype head = text.at(kShownEnd - 1).isHighSurrogate() ? kShownEnd - 1 : kShownEnd;
-    const qsizetype tail = text.at(text.size() - kShownEnd).isLowSurrogate() ? kShownEnd - 1 : kShownEnd;
-    return text.left(head) + QStringLiteral(" \u2026 ") + text.right(tail);
+// message as every error box shows it: its full stop, and cut in its middle when long.
+QString ShownMessage(const QString& message) {
+    return QString::fromStdString(kirvo::ShownMessage(message.toStdString()));
 }
 
 // Word wrap breaks only between words: a long word gets invisible break opportunities.
@@ -268,7 +253,7 @@ void TApplication::ShowErrorBox(const QString& message) {
         text->setWordWrap(true);
         text->setMinimumWidth(std::min(text->fontMetrics().horizontalAdvance(box.text()), ErrorBoxTextWidth()));
         // The invisible breaks are for wrapping only: a screen reader reads the words whole.
-        text->setAccessibleName(CutInTheMiddle(WithFullStop(message)));
+        text->setAccessibleName(ShownMessage(message));
     }
     box.exec();
     if (previous != nullptr && previous->isVisible()) {
@@ -292,7 +277,7 @@ void TApplication::RegisterWindowFont() {
 }
 
 QString TApplication::BoxText(const QString& message) {
-    return BreakableWords(CutInTheMiddle(WithFullStop(message)));
+    return BreakableWords(ShownMessage(message));
 }
 
 int TApplication::ErrorBoxTextWidth() {

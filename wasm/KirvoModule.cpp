@@ -122,7 +122,7 @@ bool Reported(Step step) {
         step();
         return true;
     } catch (const std::exception& error) {
-        ErrorMessage() = WithFullStop(error.what());
+        ErrorMessage() = ShownMessage(error.what());
         return false;
     }
 }

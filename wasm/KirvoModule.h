@@ -86,7 +86,8 @@ const char* kirvo_chart(int width, int height, int scalable, int panel, int zoom
 void kirvo_set_group_separator(const char* separator);
 
 // The message of the last failure exactly as the error box shows it (with
-// the full stop the box adds), "" when the last call did not fail.
+// the full stop the box adds, a long one cut in its middle), "" when the last
+// call did not fail.
 const char* kirvo_error_message();
 
 // Runs made again elsewhere. The link to the run begun last: address (the

@@ -153,6 +153,16 @@ for (const { texts, message } of failures) {
   });
 }
 
+test('a long message is cut in its middle, as every error box cuts it', () => {
+  const long = 'x'.repeat(5000);
+  setTexts([long, '20', '0.5', '100']);
+  assert.equal(api.begin('1'), 0);
+  const message = api.errorMessage();
+  const [head, tail] = message.split(' \u2026 ');
+  assert.equal(head, `'${'x'.repeat(249)}`);
+  assert.equal(tail, `${'x'.repeat(250 - "' is not a valid integer value.".length)}' is not a valid integer value.`);
+});
+
 test('a seed from the clock is told, and a bad seed is refused', () => {
   setTexts(['10', '20', '0.5', '100']);
   assert.equal(api.begin(''), 1);

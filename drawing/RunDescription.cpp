@@ -23,12 +23,21 @@ std::string PlotDescription(const RunParameters& run, const RunSummaryTexts& sum
     std::string text = "Q of " + IntToText(run.DemeCount) + " demes of size " + IntToText(run.DemeSize) +
                        " from Initial Q " + RealToText(Widen(run.InitialQ), separator) + " over " +
                        IntToText(run.Generations) + " generations. " + Caption("Label10") + ": ";
+    return text + SummarySentence(summary) + ".";
+}
+
+std::string SummarySentence(const RunSummaryTexts& summary) {
     // The summary line's captions stand left of their values, Label11..Label14.
     constexpr std::array<std::string_view, 4> kCaptions = {"Label11", "Label12", "Label13", "Label14"};
+    std::string text;
     for (std::size_t i = 0; i < kCaptions.size(); ++i) {
         text += (i > 0 ? ", " : "") + Caption(kCaptions[i]) + " " + summary.Values[i];
     }
-    return text + ".";
+    return text;
+}
+
+std::string RunEndAnnouncement(bool stopped, const RunSummaryTexts& summary) {
+    return (stopped ? "Run stopped. " : "Run over. ") + SummarySentence(summary) + ".";
 }
 
 std::string ChartDescription(const FrequencyClasses& classes, const std::string& separator) {

@@ -31,6 +31,15 @@ RunSummaryTexts SummaryTexts(std::int16_t generation, std::uint8_t fixedDemes, c
 // main window's captions.
 std::string PlotDescription(const RunParameters& run, const RunSummaryTexts& summary, const std::string& separator);
 
+// The summary line in words with the main window's captions: "Generation
+// 100, Fix Demes 7, Average Q 0.6, Fst 0.55".
+std::string SummarySentence(const RunSummaryTexts& summary);
+
+// What a screen reader is told once when a run ends: "Run over. Generation
+// 100, Fix Demes 7, Average Q 0.6, Fst 0.55." or, stopped by the user,
+// "Run stopped. Generation 37, …".
+std::string RunEndAnnouncement(bool stopped, const RunSummaryTexts& summary);
+
 // The chart's description, each class with its bar's label: "No. of demes in
 // each class of Q: 0: 3; 0.1: 0; …; 1: 4."
 std::string ChartDescription(const FrequencyClasses& classes, const std::string& separator);

@@ -31,8 +31,17 @@
 namespace kirvo::wasm {
 namespace {
 
-// The page's run: the plot pieces it has not read yet, and the texts of the
-// chart and summary after the last generation.
+// What the window shows of a run: its chart, its summary line and their
+// descriptions, taken together when the run ends, is stopped or fails, so
+// that they always belong to one run and one generation.
+struct ShownResults {
+    FrequencyClasses Classes;          // the chart's classes
+    drawing::RunSummaryTexts Summary;  // the summary line's values as shown
+    RunParameters Parameters;          // the parameters of the run shown
+};
+
+// The page's run: the plot pieces it has not read yet, the last generation's
+// results and the results shown.
 class PageRun : public PlotViews {
 public:
     PageRun() : PlotViews(simulation_) {}
@@ -41,14 +50,19 @@ public:
     ParameterTexts Texts;                 // the four boxes' texts
     std::vector<std::int32_t> Pieces;     // unread pieces, 5 numbers each
     FrequencyClasses Classes;             // the last generation's classes
-    drawing::RunSummaryTexts Summary;              // the summary line's values as shown
-    RunParameters Shown;                  // the parameters of the run the summary belongs to
-    bool Begun = false;                   // whether a run began and has not failed
+    drawing::RunSummaryTexts Summary;     // the last summary computed, as the labels would show it
+    ShownResults Shown;                   // what the window shows
+    bool Begun = false;                   // whether a run began and has not ended, failed or stopped
+
+    // The run's results as they stand become the ones shown; the run is over.
+    void Show() {
+        Shown = {Classes, Summary, simulation_.Parameters};
+        Begun = false;
+    }
 
     void ShowClasses(const FrequencyClasses& classes) override { Classes = classes; }
     void ShowSummary(std::int16_t generation, std::uint8_t fixedDemes, const PopulationSummary& summary) override {
         Summary = drawing::SummaryTexts(generation, fixedDemes, summary, simulation_.DecimalSeparator);
-        Shown = simulation_.Parameters;
     }
 
 protected:
@@ -136,7 +150,7 @@ drawing::ChartInput ChartInputOf(int width, int height, int panel, drawing::Axis
     drawing::NumberFormat format;
     format.Point = Run().Model().DecimalSeparator;
     format.Group = GroupSeparator();
-    return drawing::DistributionChartInput(Run().Classes.Count, Run().Model().DecimalSeparator, width, height, left,
+    return drawing::DistributionChartInput(Run().Shown.Classes.Count, Run().Model().DecimalSeparator, width, height, left,
                                            bottom, colour, format);
 }
 
@@ -177,11 +191,15 @@ EMSCRIPTEN_KEEPALIVE int kirvo_advance(int generations) {
     if (!run.Begun) return 1;
     bool over = false;
     if (!kirvo::wasm::Reported([&] { over = kirvo::RunGenerations(run.Model(), run, generations < 1 ? 1 : generations); })) {
-        run.Begun = false;
+        run.Show();
         return -1;
     }
-    if (over) run.Begun = false;
+    if (over) run.Show();
     return over ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void kirvo_stop() {
+    if (Run().Begun) Run().Show();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_seed() {
@@ -197,36 +215,41 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* kirvo_pieces() { return Run().Pieces.da
 EMSCRIPTEN_KEEPALIVE void kirvo_take_pieces() { Run().Pieces.clear(); }
 
 EMSCRIPTEN_KEEPALIVE double kirvo_class_count(int j) {
-    return j >= 0 && j < kirvo::kClassCount ? Run().Classes.Count[static_cast<std::size_t>(j)] : 0.0;
+    return j >= 0 && j < kirvo::kClassCount ? Run().Shown.Classes.Count[static_cast<std::size_t>(j)] : 0.0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_class_label(int j) {
     static std::string text;
     if (j < 0 || j >= kirvo::kClassCount) return "";
-    return kirvo::wasm::Keep(text, kirvo::drawing::ClassPoints(Run().Classes.Count, Run().Model().DecimalSeparator)
+    return kirvo::wasm::Keep(text, kirvo::drawing::ClassPoints(Run().Shown.Classes.Count, Run().Model().DecimalSeparator)
                                        [static_cast<std::size_t>(j)].Label);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_summary_text(int which) {
     static std::string text;
-    const auto& values = Run().Summary.Values;
+    const auto& values = Run().Shown.Summary.Values;
     if (which < 0 || which >= static_cast<int>(values.size())) return "";
     return kirvo::wasm::Keep(text, values[static_cast<std::size_t>(which)]);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_plot_description() {
     static std::string text;
-    auto& run = Run();
-    if (run.Summary.Values[0].empty()) return kirvo::wasm::Keep(text, kirvo::drawing::kNoRunDescription);
-    return kirvo::wasm::Keep(text, kirvo::drawing::PlotDescription(run.Shown, run.Summary,
-                                                          run.Model().DecimalSeparator));
+    const kirvo::wasm::ShownResults& shown = Run().Shown;
+    if (shown.Summary.Values[0].empty()) return kirvo::wasm::Keep(text, kirvo::drawing::kNoRunDescription);
+    return kirvo::wasm::Keep(text, kirvo::drawing::PlotDescription(shown.Parameters, shown.Summary,
+                                                                   Run().Model().DecimalSeparator));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_chart_description() {
     static std::string text;
-    auto& run = Run();
-    if (run.Summary.Values[0].empty()) return kirvo::wasm::Keep(text, kirvo::drawing::kNoBarsDescription);
-    return kirvo::wasm::Keep(text, kirvo::drawing::ChartDescription(run.Classes, run.Model().DecimalSeparator));
+    const kirvo::wasm::ShownResults& shown = Run().Shown;
+    if (shown.Summary.Values[0].empty()) return kirvo::wasm::Keep(text, kirvo::drawing::kNoBarsDescription);
+    return kirvo::wasm::Keep(text, kirvo::drawing::ChartDescription(shown.Classes, Run().Model().DecimalSeparator));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_run_end_announcement(int stopped) {
+    static std::string text;
+    return kirvo::wasm::Keep(text, kirvo::drawing::RunEndAnnouncement(stopped != 0, Run().Shown.Summary));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_plot_frame(int scalable) {

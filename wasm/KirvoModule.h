@@ -38,8 +38,14 @@ int kirvo_begin(const char* seed);
 // Runs up to `generations` (>= 1) more generations of the run begun. Returns
 // 0 while the run goes on, 1 once it is over (the limit, or every deme fixed
 // or lost), -1 when a generation failed (kirvo_error_message tells why; what
-// was drawn stays).
+// was drawn stays). Over or failed, its results become the ones shown, as the
+// window shows them after the same end: the last classes counted and the
+// last summary computed.
 int kirvo_advance(int generations);
+
+// Stops the run begun: its results as they stand after its last generation
+// become the ones shown (as when it ends). Nothing without a run going on.
+void kirvo_stop();
 
 // The seed of the run begun last, in decimal.
 const char* kirvo_seed();
@@ -53,7 +59,10 @@ const std::int32_t* kirvo_pieces();
 // Forgets the pieces read.
 void kirvo_take_pieces();
 
-// The chart's bars after the last generation: the count of class j (0..10,
+// The results shown, those of the run that ended, was stopped or failed last
+// (a run going on changes none of them; one that fails to begin neither):
+
+// The chart's bars: the count of class j (0..10,
 // a whole number of demes) and its label ("0", "0.1", …, with the separator).
 double kirvo_class_count(int j);
 const char* kirvo_class_label(int j);
@@ -66,6 +75,11 @@ const char* kirvo_summary_text(int which);
 // the plot's (parameters and summary line) and the chart's (count per class).
 const char* kirvo_plot_description();
 const char* kirvo_chart_description();
+
+// What a screen reader is told once when the run shown ended (stopped 0) or
+// was stopped (1): "Run over. Generation 100, Fix Demes 9, Average Q
+// 0.6525, Fst 0.89."
+const char* kirvo_run_end_announcement(int stopped);
 
 // The plot box's frame, ticks and labels for the generation limit of the run
 // begun last, as JSON drawing operations (the form DrawingJson.h gives);

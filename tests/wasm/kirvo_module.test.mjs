@@ -153,6 +153,41 @@ for (const { texts, message } of failures) {
   });
 }
 
+test('a stopped run shows its own last generation; a run going on changes nothing shown', () => {
+  const stop = m.cwrap('kirvo_stop', null, []);
+  const shown = () => ({
+    summary: [0, 1, 2, 3].map(api.summaryText),
+    counts: Array.from({ length: 11 }, (_, j) => api.classCount(j)),
+    plot: api.plotDescription(),
+    chart: api.chartDescription(),
+  });
+  api.setSeparator('.');
+  setTexts(['10', '20', '0.5', '100']);
+  assert.equal(api.begin('123'), 1);
+  runToEnd(100);
+  const first = shown();
+  setTexts(['100', '200', '0.3', '1000']);
+  assert.equal(api.begin('77'), 1);
+  assert.equal(api.advance(7), 0);
+  assert.deepEqual(shown(), first, 'while the run goes on');
+  stop();
+  const stopped = shown();
+  // kirvo's run with the limit at the generation reached makes the same draws.
+  const line = kirvoLines(['--seed', '77', '--demes', '100', '--size', '200', '--initial-q', '0.3', '--generations', '7'])
+    .pop().split(' ');
+  assert.deepEqual(stopped.summary, line.slice(0, 4));
+  assert.deepEqual(stopped.counts.map(String), line.slice(4, 15));
+  assert.equal(stopped.counts.reduce((a, b) => a + b), 100);
+  assert.match(stopped.plot, /^Q of 100 demes of size 200 from Initial Q 0\.3 over 1000 generations\. Result Summary: Generation 7,/);
+  assert.ok(stopped.chart.startsWith('No. of demes in each class of Q: '));
+  assert.notEqual(stopped.chart, first.chart);
+  const announcement = m.cwrap('kirvo_run_end_announcement', 'string', ['number']);
+  assert.equal(announcement(1), `Run stopped. Generation 7, Fix Demes ${line[1]}, Average Q ${line[2]}, Fst ${line[3]}.`);
+  assert.equal(api.advance(1), 1, 'a stopped run is over');
+  stop();
+  assert.deepEqual(shown(), stopped, 'a second stop changes nothing');
+});
+
 test('a long message is cut in its middle, as every error box cuts it', () => {
   const long = 'x'.repeat(5000);
   setTexts([long, '20', '0.5', '100']);

@@ -4,7 +4,7 @@
 import { paintDrawing, setPlotPixels } from './drawOps.js';
 import { separatorsOf } from './locale.js';
 import { registerOffline } from './offline.js';
-import { readFragment, runLink } from './runLink.js';
+import { runLink } from './runLink.js';
 
 /** @typedef {import('./messages.js').FromWorker} FromWorker */
 /** @typedef {import('./messages.js').ToWorker} ToWorker */
@@ -47,6 +47,8 @@ const state = {
   /** @type {number|null} time of the first drawn frame */ firstFrame: null,
   /** whether the browser renders the bitmap face (many drop its bitmap strikes) */ bitmapFace: false,
   /** when the last run began, ms */ runStarted: 0,
+  /** a run link followed while a run went on, taken when it ends; null: none */
+  /** @type {string|null} */ queuedLink: null,
 };
 
 /** Element lookups made once the window is built. */
@@ -92,12 +94,13 @@ function receive(message) {
       break;
     case 'stopped':
       queuePixels(message.pixels);
-      endRun();
-      drawPending();
-      updatePrintImage();
+      done({ ...message, type: 'done', error: '' });
       break;
     case 'done':
       done(message);
+      break;
+    case 'link':
+      linkRead(message);
       break;
     case 'chart':
       state.chartOps = message.ops;
@@ -123,7 +126,7 @@ async function ready(message) {
   ui.buttons.get('Button1')?.focus();
   addEventListener('resize', fit);
   matchMedia('(prefers-color-scheme: dark)').addEventListener('change', requestChart);
-  addEventListener('hashchange', () => followFragment(location.hash));
+  followLinks();
   document.documentElement.dataset.ready = 'true';
   followFragment(location.hash);
 }
@@ -183,13 +186,12 @@ function buildWindow(/** @type {WindowLayout} */ layout) {
   ui.lineCanvas.setAttribute('aria-label', 'Trajectory plot');
   client.append(ui.frameCanvas, ui.lineCanvas);
 
-  const stops = layout.controls.filter((c) => c.tabStop > 0).sort((a, b) => a.tabStop - b.tabStop);
-  const others = layout.controls.filter((c) => c.tabStop === 0);
-  for (const c of [...others, ...stops]) client.append(makeControl(layout, c));
+  for (const element of readingOrder(layout)) client.append(element);
   ui.boxes = ['Edit1', 'Edit2', 'Edit3', 'Edit4'].map((name) => /** @type {HTMLInputElement} */ (
     client.querySelector(`[data-name="${name}"]`)));
   ui.summary = ['Label1', 'Label2', 'Label3', 'Label4'].map((name) => /** @type {HTMLElement} */ (
     client.querySelector(`[data-name="${name}"]`)));
+  nameSummary();
   ui.zoomBox = document.createElement('div');
   ui.zoomBox.className = 'zoom-box';
   ui.zoomBox.hidden = true;
@@ -204,6 +206,84 @@ function buildWindow(/** @type {WindowLayout} */ layout) {
   for (const item of document.querySelectorAll('#menu [data-command]')) {
     item.addEventListener('click', () => menuCommand(/** @type {HTMLElement} */ (item).dataset.command ?? ''));
   }
+}
+
+/**
+ * The window's controls as elements in the order a screen reader reads them,
+ * the tab stops in tab order among them: the chart, then each panel's
+ * headings and summary values before the first tab stop below them in their
+ * panel (the plot's column left of the chart's, the chart's column), so
+ * "Result Summary" and its values come before Run and "Input Parameters"
+ * before the boxes. A caption is read with what it captions: a box by its
+ * name, a summary value as one text ("Generation 100").
+ * @param {WindowLayout} layout
+ * @returns {HTMLElement[]}
+ */
+function readingOrder(layout) {
+  const chart = control('Chart1');
+  const panel = (/** @type {ControlLayout} */ c) => (c.left >= chart.left ? 1 : 0);
+  const stops = layout.controls.filter((c) => c.tabStop > 0).sort((a, b) => a.tabStop - b.tabStop);
+  const captioned = layout.controls.filter((c) => c.kind === 'edit' || isSummaryValue(c));
+  const captions = new Set(captioned.map((c) => captionOf(layout, c)));
+  /** @type {Map<ControlLayout, HTMLElement[]>} elements read before each tab stop */
+  const before = new Map(stops.map((c) => [c, []]));
+  /** @type {HTMLElement[]} */
+  const first = [];
+  /** @type {HTMLElement[]} */
+  const last = [];
+  // Row by row, left to right (labels are transparent: their order paints nothing over another).
+  const others = layout.controls.filter((c) => c.tabStop === 0).sort((a, b) => a.top - b.top || a.left - b.left);
+  for (const c of others) {
+    const element = makeControl(layout, c);
+    if (c.kind === 'chart') {
+      first.push(element);
+      continue;
+    }
+    const read = [element];
+    if (captions.has(c.text) || isSummaryValue(c)) element.setAttribute('aria-hidden', 'true');
+    if (isSummaryValue(c)) read.push(summaryName(layout, c));
+    else if (captions.has(c.text)) { last.push(element); continue; }
+    const next = stops.find((stop) => panel(stop) === panel(c) && stop.top > c.top);
+    (next ? /** @type {HTMLElement[]} */ (before.get(next)) : last).push(...read);
+  }
+  return [...first, ...stops.flatMap((c) => [...(before.get(c) ?? []), makeControl(layout, c)]), ...last];
+}
+
+/** Whether c is one of the summary line's values: a label the run writes, empty as designed. */
+function isSummaryValue(/** @type {ControlLayout} */ c) {
+  return c.kind === 'label' && c.text === '';
+}
+
+/**
+ * The text a screen reader reads for a summary value, its caption first.
+ * @param {WindowLayout} layout
+ * @param {ControlLayout} value
+ */
+function summaryName(layout, value) {
+  const name = document.createElement('span');
+  name.className = 'screen-reader-only summary-name';
+  name.dataset.caption = captionOf(layout, value);
+  name.dataset.value = value.name;
+  return name;
+}
+
+/** The summary values' spoken texts, "Generation 100", as the labels show them now. */
+function nameSummary() {
+  for (const name of /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('#client .summary-name'))) {
+    const value = document.querySelector(`#client [data-name="${name.dataset.value}"]`)?.textContent ?? '';
+    name.textContent = value ? `${name.dataset.caption} ${value}` : `${name.dataset.caption}`;
+  }
+}
+
+/**
+ * The element of the page with this id; a missing one is a fault of the page.
+ * @param {string} id
+ * @returns {HTMLElement}
+ */
+function byId(id) {
+  const element = document.getElementById(id);
+  if (!element) throw new Error(`The page has no element #${id}`);
+  return element;
 }
 
 /**
@@ -470,14 +550,32 @@ function drawPending() {
   if (state.running) requestAnimationFrame(drawPending);
 }
 
-/** @param {Extract<FromWorker, {type: 'done'}>} message */
+/**
+ * A run ended, was stopped or failed: the window shows what the core shows of
+ * it (summary, chart, descriptions, all of one generation), a screen reader
+ * hears it once, and a link followed meanwhile is taken.
+ * @param {Extract<FromWorker, {type: 'done'}>} message
+ */
 function done(message) {
   endRun();
   drawPending();
   message.summary.forEach((text, i) => { ui.summary[i].textContent = text; });
+  nameSummary();
   describe(message.plotDescription, message.chartDescription);
   requestChart();
+  announce(message.announcement);
   if (message.error) showError(message.error);
+  const link = state.queuedLink;
+  state.queuedLink = null;
+  if (link !== null && !message.error) followFragment(link);
+}
+
+/** Says text once through the page's polite live region. */
+function announce(/** @type {string} */ text) {
+  const region = byId('announcement');
+  // The same words twice in a row are a change too.
+  region.textContent = '';
+  requestAnimationFrame(() => { region.textContent = text; });
 }
 
 function endRun() {
@@ -488,12 +586,47 @@ function endRun() {
   document.documentElement.dataset.runs = String(Number(document.documentElement.dataset.runs ?? '0') + 1);
 }
 
-/** Fills the boxes from a run link's fragment, and runs its seed when it has one. */
+/**
+ * Follows a run link's fragment: the core reads it as every window reads
+ * one; while a run goes on it waits for the run's end.
+ */
 function followFragment(/** @type {string} */ hash) {
-  const link = readFragment(hash);
-  if (!link || state.running) return;
-  link.texts.forEach((text, i) => { if (text !== undefined) ui.boxes[i].value = text; });
-  if (link.seed !== undefined) run(link.seed);
+  if (hash === '' || hash === '#') return;
+  if (state.running) {
+    state.queuedLink = hash;
+    return;
+  }
+  send({ type: 'link', fragment: hash, texts: ui.boxes.map((box) => box.value) });
+}
+
+/** The boxes filled from a link the core read, and its run when it has a seed. */
+function linkRead(/** @type {Extract<FromWorker, {type: 'link'}>} */ message) {
+  if (message.error) {
+    showError(message.error);
+    return;
+  }
+  message.texts.forEach((text, i) => { ui.boxes[i].value = text; });
+  if (message.seed !== '') run(message.seed);
+}
+
+/**
+ * Every run link opened in this tab: a new fragment, and the same link
+ * opened again, which changes no fragment (where the browser tells of it).
+ */
+function followLinks() {
+  const navigation = /** @type {any} */ (globalThis).navigation;
+  if (navigation && typeof navigation.addEventListener === 'function') {
+    navigation.addEventListener('navigate', (/** @type {any} */ event) => {
+      const url = new URL(event.destination.url);
+      const here = new URL(location.href);
+      if (url.origin + url.pathname + url.search !== here.origin + here.pathname + here.search) return;
+      if (!event.hashChange && event.navigationType !== 'push' && event.navigationType !== 'replace') return;
+      // Taken once the address shows it.
+      setTimeout(() => followFragment(url.hash));
+    });
+  } else {
+    addEventListener('hashchange', () => followFragment(location.hash));
+  }
 }
 
 /** Escape stops a run (the plot keeps what was drawn), or closes the help panel or menu. */

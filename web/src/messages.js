@@ -4,6 +4,7 @@
  * @typedef {{type: 'hello', decimal: string, group: string}
  *   | {type: 'run', texts: string[], seed: string}
  *   | {type: 'stop'}
+ *   | {type: 'link', fragment: string, texts: string[]}
  *   | {type: 'chart', width: number, height: number, scalable: number, panel: number}
  *   | {type: 'drag', width: number, height: number, scalable: number, panel: number,
  *      x0: number, y0: number, x1: number, y1: number}} ToWorker
@@ -34,6 +35,14 @@
  */
 
 /**
+ * @typedef {object} Shown what the window shows of the run that ended, was stopped or failed
+ * @property {string[]} summary the summary line's four values
+ * @property {string} plotDescription
+ * @property {string} chartDescription
+ * @property {string} announcement said once by a screen reader
+ */
+
+/**
  * @typedef {import('./drawOps.js').DrawOp} DrawOp
  * @typedef {import('./drawOps.js').Box} Box
  * @typedef {{type: 'loaded'}
@@ -42,8 +51,9 @@
  *   | {type: 'error', message: string}
  *   | {type: 'begun', seed: string, fragment: string, frame: DrawOp[][]}
  *   | {type: 'pixels', pixels: Int32Array}
- *   | {type: 'stopped', pixels: Int32Array}
- *   | {type: 'done', error: string, summary: string[], plotDescription: string, chartDescription: string}
+ *   | ({type: 'stopped', pixels: Int32Array} & Shown)
+ *   | ({type: 'done', error: string} & Shown)
+ *   | {type: 'link', error: string, texts: string[], seed: string}
  *   | {type: 'chart', ops: DrawOp[], area: Box}} FromWorker
  */
 

@@ -18,6 +18,11 @@ const core = {
   setGroupSeparator: m.cwrap('kirvo_set_group_separator', null, ['string']),
   begin: m.cwrap('kirvo_begin', 'number', ['string']),
   advance: m.cwrap('kirvo_advance', 'number', ['number']),
+  stop: m.cwrap('kirvo_stop', null, []),
+  readLink: m.cwrap('kirvo_read_link', 'number', ['string']),
+  linkText: m.cwrap('kirvo_link_text', 'string', ['number']),
+  linkSeed: m.cwrap('kirvo_link_seed', 'string', []),
+  announcement: m.cwrap('kirvo_run_end_announcement', 'string', ['number']),
   seed: m.cwrap('kirvo_seed', 'string', []),
   runLink: m.cwrap('kirvo_run_link', 'string', ['string']),
   pixelCount: m.cwrap('kirvo_pixel_count', 'number', []),
@@ -68,13 +73,33 @@ function slice() {
     return;
   }
   running = false;
-  post({
-    type: 'done',
-    error: status < 0 ? core.errorMessage() : '',
+  post({ type: 'done', error: status < 0 ? core.errorMessage() : '', ...shown(false) });
+}
+
+/**
+ * What the window shows of the run that ended, was stopped or failed: its
+ * summary, descriptions and announcement, from the same generation.
+ * @param {boolean} stopped whether the user stopped it
+ */
+function shown(stopped) {
+  return {
     summary: [0, 1, 2, 3].map((i) => core.summaryText(i)),
     plotDescription: core.plotDescription(),
     chartDescription: core.chartDescription(),
-  });
+    announcement: core.announcement(stopped ? 1 : 0),
+  };
+}
+
+/**
+ * A run link's fragment read over the boxes' texts, as every window reads it.
+ * @param {string} fragment
+ * @param {string[]} texts the boxes' texts now
+ */
+function readLink(fragment, texts) {
+  texts.forEach((text, i) => core.setText(i + 1, text));
+  const status = core.readLink(fragment);
+  if (status < 0) return { error: core.errorMessage(), texts, seed: '' };
+  return { error: '', texts: [1, 2, 3, 4].map((box) => core.linkText(box)), seed: status > 0 ? core.linkSeed() : '' };
 }
 
 /** The chart as drawn now, with its plotting area. @param {{width: number, height: number, scalable: number, panel: number}} c */
@@ -116,10 +141,16 @@ self.onmessage = (/** @type {MessageEvent<ToWorker>} */ event) => {
       });
       slice();
       break;
-    case 'stop':
+    case 'stop': {
       if (!running) return;
       running = false;
-      post({ type: 'stopped', pixels: takePixels() });
+      core.stop();
+      const pixels = takePixels();
+      post({ type: 'stopped', pixels, ...shown(true) }, [pixels.buffer]);
+      break;
+    }
+    case 'link':
+      post({ type: 'link', ...readLink(message.fragment, message.texts) });
       break;
     case 'chart':
       post({ type: 'chart', ...chart(message) });

@@ -340,7 +340,8 @@ function logicalContext(canvas) {
 /** Paints the plot's frame of the last run begun (nothing before the first run). */
 function paintFrame() {
   const ctx = logicalContext(ui.frameCanvas);
-  if (state.frame) paintDrawing(ctx, state.frame[scalable()], faces());
+  // The desktop draws the frame on the window's pixel canvas.
+  if (state.frame) paintDrawing(ctx, state.frame[scalable()], faces(), 'pixelCanvas');
 }
 
 // ---- The chart ----

@@ -55,11 +55,12 @@ struct FrameRect {
 // How a line's pixels are drawn.
 enum class LineStyle {
     Solid,   // every pixel
-    Dotted,  // Qt's dot pattern: one pixel on, one off (grid lines, 1-pixel pen)
+    Dotted,  // Qt's dot pattern: one pixel on, two off, from the start (grid lines, 1-pixel pen)
 };
 
 // A pen line through the pixels' centres from From towards To; the pixel
-// canvas leaves To itself unpainted, so the next piece of a polyline starts there.
+// canvas leaves To itself unpainted, so the next piece of a polyline starts
+// there, while Qt's painter, its pen's cap square, paints To too.
 struct Line {
     Point From;                         // first pixel
     Point To;                           // end pixel

@@ -54,10 +54,17 @@ constexpr std::array kHelpControls{
     ControlLayout{"Button1", Button, 600, 456, 75, 25, "Close", 1},
 };
 
+constexpr int kSizingFrame = 4;  // the assumed frame's width on every side, pixels
+constexpr int kCaptionBar = 19;  // the assumed caption bar's height, pixels
+
 constexpr WindowLayout kMainWindow{"Kirvo Simulation ", 77, 67, 971, 648, 961, 613, kMainControls};
 constexpr WindowLayout kHelpWindow{"Help", 166, 152, 741, 593, 722, 481, kHelpControls};
 
 }  // namespace
+
+Extent ClientArea(int width, int height) {
+    return {width - 2 * kSizingFrame, height - kCaptionBar - 2 * kSizingFrame};
+}
 
 const WindowLayout& MainWindowLayout() { return kMainWindow; }
 

@@ -41,6 +41,21 @@ struct WindowLayout {
     std::span<const ControlLayout> Controls;  // in creation order: a later label covers an earlier one
 };
 
+// A size, pixels.
+struct Extent {
+    int Width = 0;   // pixels
+    int Height = 0;  // pixels
+
+    friend bool operator==(const Extent&, const Extent&) = default;
+};
+
+// The client area of a window whose outer size, frame and caption bar
+// included, is width x height: that size less the assumed frame, a 4-pixel
+// sizing frame all round and a 19-pixel caption bar on top. The window
+// system tells the real frame only once the window is on the screen, after
+// it has been placed; the client size is fixed before.
+Extent ClientArea(int width, int height);
+
 // The main window Form1.
 const WindowLayout& MainWindowLayout();
 

@@ -11,16 +11,6 @@
 
 namespace kirvo::platform {
 
-namespace {
-
-// The assumed frame: a 4-pixel sizing frame all round and a 19-pixel caption
-// bar on top. The window system tells the real frame only once the window is
-// on the screen, after it has been placed; the client size is fixed before.
-constexpr int kSizingFrame = 4;
-constexpr int kCaptionBar = 19;
-
-}  // namespace
-
 TForm::TForm(const FormLayout& layout) : QWidget(nullptr) {
     if (mainForm_ == nullptr) {
         mainForm_ = this;
@@ -121,17 +111,12 @@ void TForm::BuildClientArea(QSize extent) {
 }
 
 void TForm::PlaceOuter(const FormLayout& layout) {
-    const QMargins frame = FrameMargins();
-    const QSize clientSize(layout.Width - frame.left() - frame.right(),
-                           layout.Height - frame.top() - frame.bottom());
+    const drawing::Extent client = drawing::ClientArea(layout.Width, layout.Height);
+    const QSize clientSize(client.Width, client.Height);
     // A top-level widget's position is that of its frame's top-left corner.
     move(layout.Left, layout.Top);
     resize(clientSize);
     client_->Canvas().EnsureSize(clientSize);
-}
-
-QMargins TForm::FrameMargins() {
-    return {kSizingFrame, kSizingFrame + kCaptionBar, kSizingFrame, kSizingFrame};
 }
 
 }  // namespace kirvo::platform

@@ -1,7 +1,6 @@
 // A top-level window built from a stored layout.
 #pragma once
 
-#include <QMargins>
 #include <QRect>
 #include <QWidget>
 
@@ -57,8 +56,6 @@ private:
     void BuildClientArea(QSize extent);
     // Puts the frame's top-left at the layout's place and sizes the client so the outer size fits.
     void PlaceOuter(const FormLayout& layout);
-    // The assumed frame: a 4-pixel sizing frame and a 19-pixel caption bar (pixels).
-    static QMargins FrameMargins();
 
     inline static TForm* mainForm_ = nullptr;  // the main form while it exists
     QScrollArea* scroller_ = nullptr;   // fills the form; scrolls the client area

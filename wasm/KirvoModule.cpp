@@ -356,7 +356,10 @@ std::string LayoutJson(const drawing::WindowLayout& window) {
                        ",\"top\":" + std::to_string(window.Top) + ",\"width\":" + std::to_string(window.Width) +
                        ",\"height\":" + std::to_string(window.Height) +
                        ",\"clientWidth\":" + std::to_string(window.ClientWidth) +
-                       ",\"clientHeight\":" + std::to_string(window.ClientHeight) + ",\"controls\":[";
+                       ",\"clientHeight\":" + std::to_string(window.ClientHeight);
+    const drawing::Extent area = drawing::ClientArea(window.Width, window.Height);
+    json += ",\"areaWidth\":" + std::to_string(area.Width) + ",\"areaHeight\":" + std::to_string(area.Height) +
+            ",\"controls\":[";
     const char* comma = "";
     for (const drawing::ControlLayout& control : window.Controls) {
         json += comma;

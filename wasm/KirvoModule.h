@@ -135,10 +135,12 @@ extern "C" {
 
 // The designed layout of window 1 (the main window) or 2 (the help window) as
 // JSON: {"caption":"…","left":…,"top":…,"width":…,"height":…,
-// "clientWidth":…,"clientHeight":…,"controls":[{"name":"Label1",
-// "kind":"label"|"edit"|"button"|"chart","left":…,"top":…,"width":…,
-// "height":…,"text":"…","tabStop":…},…]} in creation order (pixels as in
-// WindowLayouts.h); "" for another number.
+// "clientWidth":…,"clientHeight":…,"areaWidth":…,"areaHeight":…,
+// "controls":[{"name":"Label1","kind":"label"|"edit"|"button"|"chart",
+// "left":…,"top":…,"width":…,"height":…,"text":"…","tabStop":…},…]} in
+// creation order (pixels as in WindowLayouts.h; areaWidth × areaHeight is
+// the client area the window opens with, ClientArea of its outer size); ""
+// for another number.
 const char* kirvo_window_layout(int window);
 
 // The pixels the desktop's canvas sets for the pieces not yet taken (see

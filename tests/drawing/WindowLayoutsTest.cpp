@@ -9,8 +9,10 @@
 
 #include "WindowLayouts.h"
 
+using kirvo::drawing::ClientArea;
 using kirvo::drawing::ControlKind;
 using kirvo::drawing::ControlLayout;
+using kirvo::drawing::Extent;
 using kirvo::drawing::FindControl;
 using kirvo::drawing::HelpWindowLayout;
 using kirvo::drawing::MainWindowLayout;
@@ -62,6 +64,11 @@ TEST(WindowLayoutsTest, ControlsLieInsideTheClientExtent) {
             EXPECT_EQ(control.Kind == ControlKind::Label, control.Width == 0) << control.Name;
         }
     }
+}
+
+TEST(WindowLayoutsTest, EachWindowOpensWithItsOuterSizeLessTheAssumedFrame) {
+    EXPECT_EQ(ClientArea(MainWindowLayout().Width, MainWindowLayout().Height), (Extent{963, 621}));
+    EXPECT_EQ(ClientArea(HelpWindowLayout().Width, HelpWindowLayout().Height), (Extent{733, 566}));
 }
 
 TEST(WindowLayoutsTest, UnknownNameThrowsWithItsName) {

@@ -240,6 +240,7 @@ test('the window layouts come as JSON, every text intact', () => {
   const help = JSON.parse(layout(2));
   assert.equal(main.caption, 'Kirvo Simulation ');
   assert.deepEqual([main.clientWidth, main.clientHeight], [961, 613]);
+  assert.deepEqual([main.areaWidth, main.areaHeight, help.areaWidth, help.areaHeight], [963, 621, 733, 566]);
   const stops = main.controls.filter((c) => c.tabStop > 0).sort((a, b) => a.tabStop - b.tabStop);
   assert.deepEqual(stops.map((c) => `${c.name} ${c.kind} ${c.text}`),
     ['Button1 button Run', 'Edit1 edit 10', 'Edit2 edit 20', 'Edit3 edit 0.5', 'Edit4 edit 100', 'Button2 button Help',

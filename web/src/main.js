@@ -173,9 +173,9 @@ function buildWindow(/** @type {WindowLayout} */ layout) {
   const caption = /** @type {HTMLElement} */ (document.getElementById('caption'));
   caption.textContent = layout.caption;
   const client = /** @type {HTMLElement} */ (document.getElementById('client'));
-  client.style.width = `${layout.clientWidth}px`;
-  client.style.height = `${layout.clientHeight}px`;
-  ui.window.style.width = `${layout.clientWidth}px`;
+  client.style.width = `${layout.areaWidth}px`;
+  client.style.height = `${layout.areaHeight}px`;
+  ui.window.style.width = `${layout.areaWidth}px`;
 
   ui.frameCanvas = document.createElement('canvas');
   ui.lineCanvas = document.createElement('canvas');
@@ -354,12 +354,18 @@ function fit() {
   ui.window.style.transform = scale < 1 ? `scale(${scale})` : '';
   ui.scaler.style.width = `${width * scale}px`;
   ui.scaler.style.height = `${height * scale}px`;
+  // Centred, the client area may start between pixels, where the browser
+  // puts its canvases' pixels half a pixel away from where it says it is.
+  ui.scaler.style.left = ui.scaler.style.top = '0px';
+  const at = /** @type {HTMLElement} */ (document.getElementById('client')).getBoundingClientRect();
+  ui.scaler.style.left = `${Math.round(at.left) - at.left}px`;
+  ui.scaler.style.top = `${Math.round(at.top) - at.top}px`;
   const ratio = devicePixelRatio * scale;
   if (ratio === state.ratio && ui.lines) return;
   state.ratio = ratio;
   document.documentElement.classList.toggle('scalable-face', scalable() === 1);
-  const w = Math.round(layout.clientWidth * ratio);
-  const h = Math.round(layout.clientHeight * ratio);
+  const w = Math.round(layout.areaWidth * ratio);
+  const h = Math.round(layout.areaHeight * ratio);
   for (const canvas of [ui.frameCanvas, ui.lineCanvas]) {
     canvas.width = w;
     canvas.height = h;
@@ -420,7 +426,8 @@ function logicalContext(canvas) {
 /** Paints the plot's frame of the last run begun (nothing before the first run). */
 function paintFrame() {
   const ctx = logicalContext(ui.frameCanvas);
-  if (state.frame) paintDrawing(ctx, state.frame[scalable()], faces());
+  // The desktop draws the frame on the window's pixel canvas.
+  if (state.frame) paintDrawing(ctx, state.frame[scalable()], faces(), 'pixelCanvas');
 }
 
 // ---- The chart ----
@@ -655,8 +662,8 @@ function buildHelp(/** @type {WindowLayout} */ layout) {
   const panel = /** @type {HTMLElement} */ (document.getElementById('help'));
   (/** @type {HTMLElement} */ (document.getElementById('help-caption'))).textContent = layout.caption;
   const client = /** @type {HTMLElement} */ (panel.querySelector('.client'));
-  client.style.width = `${layout.clientWidth}px`;
-  client.style.height = `${layout.clientHeight}px`;
+  client.style.width = `${layout.areaWidth}px`;
+  client.style.height = `${layout.areaHeight}px`;
   for (const c of layout.controls) {
     const element = c.kind === 'button' ? document.createElement('button') : document.createElement('span');
     element.textContent = c.text;
@@ -780,8 +787,8 @@ async function menuCommand(/** @type {string} */ command) {
 function windowPicture() {
   const layout = /** @type {WindowLayout} */ (state.main);
   const canvas = document.createElement('canvas');
-  canvas.width = Math.round(layout.clientWidth * state.ratio);
-  canvas.height = Math.round(layout.clientHeight * state.ratio);
+  canvas.width = Math.round(layout.areaWidth * state.ratio);
+  canvas.height = Math.round(layout.areaHeight * state.ratio);
   const ctx = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
   const style = getComputedStyle(ui.window);
   ctx.fillStyle = style.getPropertyValue('--face').trim() || '#f0f0f0';
@@ -824,7 +831,7 @@ function updatePrintImage() {
   const layout = state.main;
   if (!layout) return;
   image.src = windowPicture().toDataURL('image/png');
-  image.style.width = `${layout.clientWidth}px`;
+  image.style.width = `${layout.areaWidth}px`;
 }
 
 addEventListener('beforeprint', () => { if (state.main) updatePrintImage(); });

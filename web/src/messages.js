@@ -29,8 +29,10 @@
  * @property {number} top
  * @property {number} width
  * @property {number} height
- * @property {number} clientWidth
- * @property {number} clientHeight
+ * @property {number} clientWidth width the controls need
+ * @property {number} clientHeight height the controls need
+ * @property {number} areaWidth width of the client area the window opens with
+ * @property {number} areaHeight height of the client area the window opens with
  * @property {ControlLayout[]} controls
  */
 

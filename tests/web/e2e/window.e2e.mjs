@@ -315,7 +315,7 @@ test('scale factor 2 and a 768-wide portrait screen show the whole window, every
     assert.deepEqual(fit.overflowing, [], name);
     if (ratio) {
       assert.equal(await page.evaluate(() => /** @type {HTMLCanvasElement} */ (document.getElementById('plot')).width),
-        961 * ratio);
+        963 * ratio);
     }
     await page.screenshot({ path: path.join(shots, `${name}.png`) });
     await context.close();
@@ -384,9 +384,9 @@ test('the picture menu: by right click or long press, the link only after a run,
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#menu [data-command="save"]')]);
   assert.equal(download.suggestedFilename(), 'kirvo.png');
   const picture = PNG.sync.read(readFileSync(/** @type {string} */ (await download.path())));
-  assert.deepEqual([picture.width, picture.height], [961, 613]);
+  assert.deepEqual([picture.width, picture.height], [963, 621]);
   // The plot box's outline and white inside, as on the screen.
-  const pixel = (/** @type {number} */ x, /** @type {number} */ y) => [...picture.data.slice((y * 961 + x) * 4, (y * 961 + x) * 4 + 3)];
+  const pixel = (/** @type {number} */ x, /** @type {number} */ y) => [...picture.data.slice((y * picture.width + x) * 4, (y * picture.width + x) * 4 + 3)];
   assert.deepEqual(pixel(0, 100), [0, 0, 0]);
   assert.deepEqual(pixel(684, 100), [0, 0, 0]);
   assert.deepEqual(pixel(20, 100), [255, 255, 255]);
@@ -414,6 +414,6 @@ test('print gives one page with the window\'s picture and nothing of the page ar
   const shown = await page.evaluate(() => [...document.body.children].filter((e) => getComputedStyle(e).display !== 'none')
     .map((e) => e.id));
   assert.deepEqual(shown, ['print-image']);
-  assert.equal(await page.evaluate(() => /** @type {HTMLImageElement} */ (document.getElementById('print-image')).naturalWidth), 961);
+  assert.equal(await page.evaluate(() => /** @type {HTMLImageElement} */ (document.getElementById('print-image')).naturalWidth), 963);
   await context.close();
 });

@@ -1,7 +1,6 @@
 #include "SimulationError.h"
 
 #include <cstddef>
-#include <vector>
 
 namespace kirvo {
 namespace {
@@ -16,13 +15,24 @@ constexpr const char* kCutMark = " \u2026 ";
 // Whether byte c begins a character (is not a UTF-8 continuation byte).
 bool BeginsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
-// The byte offsets at which the message's characters begin.
-std::vector<std::size_t> CharacterStarts(const std::string& text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (BeginsCharacter(text[i])) starts.push_back(i);
+// The byte offset of the character `count` characters after the start
+// (text's size when it has no more).
+std::size_t AfterCharacters(const std::string& text, std::size_t count) {
+    std::size_t i = 0;
+    for (std::size_t seen = 0; i < text.size(); ++i) {
+        if (BeginsCharacter(text[i]) && seen++ == count) break;
     }
-    return starts;
+    return i;
+}
+
+// The byte offset at which the last `count` characters begin (0 when text
+// has no more).
+std::size_t LastCharacters(const std::string& text, std::size_t count) {
+    std::size_t i = text.size();
+    for (std::size_t seen = 0; i > 0 && seen < count;) {
+        if (BeginsCharacter(text[--i])) ++seen;
+    }
+    return i;
 }
 
 }  // namespace
@@ -36,12 +46,12 @@ std::string WithFullStop(const std::string& message) {
 }
 
 std::string ShownMessage(const std::string& message) {
-    const std::string stopped = WithFullStop(message);
-    const std::vector<std::size_t> starts = CharacterStarts(stopped);
-    if (starts.size() <= kLongestShownMessage) return stopped;
-    const std::size_t headEnd = starts[kShownEnd];
-    const std::size_t tailStart = starts[starts.size() - kShownEnd];
-    return stopped.substr(0, headEnd) + kCutMark + stopped.substr(tailStart);
+    std::string shown = WithFullStop(message);
+    // Long messages are long texts pasted into a box: walk only their ends.
+    const std::size_t headEnd = AfterCharacters(shown, kShownEnd);
+    const std::size_t tailStart = LastCharacters(shown, kShownEnd);
+    if (tailStart <= headEnd || AfterCharacters(shown, kLongestShownMessage) == shown.size()) return shown;
+    return shown.replace(headEnd, tailStart - headEnd, kCutMark);
 }
 
 }  // namespace kirvo

@@ -5,6 +5,7 @@ import { paintDrawing, setPlotPixels } from './drawOps.js';
 import { separatorsOf } from './locale.js';
 import { registerOffline } from './offline.js';
 import { readFragment, runLink } from './runLink.js';
+import { upright, usableScale, windowScale } from './viewport.js';
 
 /** @typedef {import('./messages.js').FromWorker} FromWorker */
 /** @typedef {import('./messages.js').ToWorker} ToWorker */
@@ -120,7 +121,8 @@ async function ready(message) {
   buildHelp(message.help);
   fit();
   requestChart();
-  ui.buttons.get('Button1')?.focus();
+  // Where the page pans (a phone), it opens at the window's top, not scrolled to Run.
+  ui.buttons.get('Button1')?.focus({ preventScroll: true });
   addEventListener('resize', fit);
   matchMedia('(prefers-color-scheme: dark)').addEventListener('change', requestChart);
   addEventListener('hashchange', () => followFragment(location.hash));
@@ -262,18 +264,26 @@ function chartTitle() {
 
 // ---- Scale and the canvases' resolution ----
 
-/** Scales the window to fit the viewport (never up) and sizes the canvases at the device's pixels. */
+/**
+ * Scales the window to fit the viewport (never up, never below the scale at
+ * which its controls stay usable: there the page pans) and sizes the canvases
+ * at the device's pixels.
+ */
 function fit() {
   const layout = state.main;
   if (!layout) return;
   const width = ui.window.offsetWidth;
   const height = ui.window.offsetHeight;
   const margin = 16;
-  const scale = Math.min(1, (innerWidth - margin) / width, (innerHeight - margin) / height);
-  // The window is scaled inside a box of its scaled size, so nothing overflows the viewport.
+  // The layout viewport, not the visual one: a pinch zoom magnifies the window, it does not rescale it.
+  const room = { width: document.documentElement.clientWidth - margin, height: document.documentElement.clientHeight - margin };
+  const scale = windowScale({ width, height }, room, usableScale(layout.controls));
+  // The window is scaled inside a box of its scaled size, so what overflows is that box, and the page scrolls it.
   ui.window.style.transform = scale < 1 ? `scale(${scale})` : '';
   ui.scaler.style.width = `${width * scale}px`;
   ui.scaler.style.height = `${height * scale}px`;
+  document.documentElement.style.setProperty('--scale', String(scale));
+  (/** @type {HTMLElement} */ (document.getElementById('turn-note'))).hidden = !(upright() && width * scale > room.width);
   const ratio = devicePixelRatio * scale;
   if (ratio === state.ratio && ui.lines) return;
   state.ratio = ratio;

@@ -546,6 +546,7 @@ function buildHelp(/** @type {WindowLayout} */ layout) {
     }
     client.append(element);
   }
+  panel.querySelector('.caption-close')?.addEventListener('click', closeHelp);
   panel.addEventListener('keydown', (e) => {
     if (e.key === 'Escape') {
       closeHelp();
@@ -559,7 +560,9 @@ function openHelp() {
   const panel = /** @type {HTMLElement} */ (document.getElementById('help'));
   focusBeforeHelp = document.activeElement;
   panel.hidden = false;
-  panel.querySelector('button')?.focus();
+  // Close has the focus, as designed, but a help that scrolls opens at its first line.
+  panel.querySelector('.help-view')?.scrollTo(0, 0);
+  /** @type {HTMLElement|null} */ (panel.querySelector('.client button'))?.focus({ preventScroll: true });
 }
 
 function closeHelp() {
@@ -595,8 +598,11 @@ function openMenu(/** @type {number} */ x, /** @type {number} */ y) {
   const link = /** @type {HTMLButtonElement} */ (menu.querySelector('[data-command="link"]'));
   link.disabled = state.lastRun === null;
   menu.hidden = false;
-  menu.style.left = `${Math.min(x, innerWidth - menu.offsetWidth)}px`;
-  menu.style.top = `${Math.min(y, innerHeight - menu.offsetHeight)}px`;
+  // The menu is drawn at the window's scale: its box on the screen, not its layout size.
+  const { width, height } = menu.getBoundingClientRect();
+  const room = document.documentElement;
+  menu.style.left = `${Math.max(0, Math.min(x, room.clientWidth - width))}px`;
+  menu.style.top = `${Math.max(0, Math.min(y, room.clientHeight - height))}px`;
   /** @type {HTMLElement|null} */ (menu.querySelector('button:not([disabled])'))?.focus();
   const away = (/** @type {PointerEvent} */ event) => {
     if (!menu.contains(/** @type {Node} */ (event.target))) closeMenu();

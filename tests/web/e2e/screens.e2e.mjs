@@ -1,6 +1,6 @@
 // The page where a class meets it: on phones upright and sideways and on a
-// 320-pixel screen, the window at a scale a finger can use, panned and
-// pinched.
+// 320-pixel screen (the window at a scale a finger can use, panned and
+// pinched; the help, the error box and the menu on screen and closable).
 // Usage: KIRVO_SITE=build-web/site node --test tests/web/e2e/screens.e2e.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -114,3 +114,86 @@ for (const { name, viewport, upright } of screens) {
     await context.close();
   });
 }
+
+for (const { name, viewport } of screens) {
+  test(`${name}: help at the window's scale, on screen, closed by its close box or by Close`, async () => {
+    const { page, context } = await openPage(browser, server.url, { viewport, ...phone });
+    await page.tap(box('Button2'));
+    assert.ok(await page.isVisible('#help'));
+    assert.ok(onScreen(await rectOf(page, '#help'), viewport), 'the help window on screen');
+    const closeBox = await rectOf(page, '#help .caption-close');
+    assert.ok(onScreen(closeBox, viewport) && closeBox.width >= 24 && closeBox.height >= 24, JSON.stringify(closeBox));
+    // It opens at its first line, drawn at the window's scale.
+    assert.ok(onScreen(await rectOf(page, '#help [data-name="Label1"]'), viewport), 'the first line on screen');
+    const helpScale = await page.evaluate(() => {
+      const client = /** @type {HTMLElement} */ (document.querySelector('#help .client'));
+      return client.getBoundingClientRect().width / client.offsetWidth;
+    });
+    assert.ok(Math.abs(helpScale - await windowScale(page)) < 0.01, `help at ${helpScale}`);
+    await page.screenshot({ path: path.join(shots, `${name}-help.png`) });
+    // Its own Close, reached by scrolling the text; the close box stays on screen meanwhile.
+    await page.locator('#help .client button').scrollIntoViewIfNeeded();
+    assert.ok(onScreen(await rectOf(page, '#help .client button'), viewport), 'Close on screen');
+    assert.ok(onScreen(await rectOf(page, '#help .caption-close'), viewport), 'the close box on screen');
+    await page.tap('#help .client button');
+    assert.ok(await page.isHidden('#help'));
+    await page.tap(box('Button2'));
+    await page.tap('#help .caption-close');
+    assert.ok(await page.isHidden('#help'));
+    await context.close();
+  });
+}
+
+test('the error box and the menu fit a 320-wide phone, at the window\'s scale, closed by a control on screen', async () => {
+  const cases = [
+    { name: 'desktop', options: {}, touch: false },
+    { name: 'phone-320', options: { viewport: { width: 320, height: 568 }, ...phone }, touch: true },
+  ];
+  /** @type {Record<string, number[]>} widths of texts in the boxes over the window's scale, by case */
+  const texts = {};
+  for (const { name, options, touch } of cases) {
+    const { page, context } = await openPage(browser, server.url, options);
+    const viewport = /** @type {Size} */ (page.viewportSize());
+    const scale = await windowScale(page);
+    /** The width of an element's text as drawn. @param {string} selector */
+    const textWidth = (selector) => page.$eval(selector, (e) => {
+      const range = document.createRange();
+      range.selectNodeContents(e);
+      return range.getBoundingClientRect().width;
+    });
+    await page.fill(box('Edit2'), '20000');
+    await page.click(box('Button1'));
+    await page.waitForSelector('#error[open]');
+    assert.ok(onScreen(await rectOf(page, '#error'), viewport), `${name}: the error box on screen`);
+    assert.ok(onScreen(await rectOf(page, '#error button'), viewport), `${name}: OK on screen`);
+    const ok = await textWidth('#error button');
+    await page.screenshot({ path: path.join(shots, `${name}-error.png`) });
+    await page.click('#error button');
+    await page.waitForSelector('#error:not([open])', { state: 'attached' });
+
+    // The menu where the plot meets the screen's right edge.
+    const plot = await rectOf(page, '#plot');
+    const at = { x: Math.min(plot.x + plot.width, viewport.width) - 4, y: plot.y + 100 };
+    if (touch) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+      await page.waitForSelector('#menu:not([hidden])');
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    } else {
+      await page.mouse.click(at.x, at.y, { button: 'right' });
+    }
+    assert.ok(onScreen(await rectOf(page, '#menu'), viewport), `${name}: the menu on screen`);
+    const items = await page.$$eval('#menu button', (buttons) => buttons.map((b) => b.getBoundingClientRect().height));
+    assert.ok(items.every((height) => height >= 24), `${name}: items ${items} pixels high`);
+    const copy = await textWidth('#menu [data-command="copy"]');
+    await page.screenshot({ path: path.join(shots, `${name}-menu.png`) });
+    // Away from the menu, a tap or a click closes it.
+    await (touch ? page.touchscreen.tap(plot.x + 10, plot.y + 10) : page.mouse.click(plot.x + 10, plot.y + 10));
+    assert.ok(await page.isHidden('#menu'), `${name}: the menu closed`);
+    texts[name] = [ok / scale, copy / scale];
+    await context.close();
+  }
+  const [desktop, small] = [texts.desktop, texts['phone-320']];
+  assert.ok(desktop.every((width, i) => Math.abs(small[i] / width - 1) < 0.05),
+    `texts at the window's scale: ${JSON.stringify(texts)}`);
+});

@@ -3,6 +3,7 @@
 // worker. The page computes no number or pixel of its own.
 import { paintDrawing, setPlotPixels } from './drawOps.js';
 import { separatorsOf } from './locale.js';
+import { itemAfterKey, opensMenu } from './menuKeys.js';
 import { registerOffline } from './offline.js';
 import { readFragment, runLink } from './runLink.js';
 import { upright, usableScale, windowScale } from './viewport.js';
@@ -203,9 +204,7 @@ function buildWindow(/** @type {WindowLayout} */ layout) {
   addLongPress(client);
   addChartDrag();
   addEventListener('keydown', keydown);
-  for (const item of document.querySelectorAll('#menu [data-command]')) {
-    item.addEventListener('click', () => menuCommand(/** @type {HTMLElement} */ (item).dataset.command ?? ''));
-  }
+  setUpMenu();
 }
 
 /**
@@ -511,7 +510,7 @@ function keydown(/** @type {KeyboardEvent} */ e) {
   if (e.key !== 'Escape') return;
   const menu = /** @type {HTMLElement} */ (document.getElementById('menu'));
   if (!menu.hidden) {
-    closeMenu();
+    closeMenu(true);
   } else if (state.running) {
     send({ type: 'stop' });
   } else if (!(/** @type {HTMLElement} */ (document.getElementById('help'))).hidden) {
@@ -586,17 +585,65 @@ function showError(/** @type {string} */ message) {
 
 // ---- The picture menu ----
 
+/** @type {Element|null} where the focus was before the menu opened */
+let focusBeforeMenu = null;
+
+/** The menu's items run their commands; its keys move among them; the menu key and Shift+F10 open it. */
+function setUpMenu() {
+  const menu = /** @type {HTMLElement} */ (document.getElementById('menu'));
+  for (const item of menu.querySelectorAll('[data-command]')) {
+    item.addEventListener('click', () => menuCommand(/** @type {HTMLElement} */ (item).dataset.command ?? ''));
+  }
+  menu.addEventListener('keydown', (e) => {
+    // Tab leaves a menu as Escape does: the focus goes back, not on to the page behind it.
+    if (e.key === 'Tab') {
+      e.preventDefault();
+      closeMenu(true);
+      return;
+    }
+    const items = /** @type {HTMLButtonElement[]} */ ([...menu.querySelectorAll('button')]);
+    const to = itemAfterKey(items, items.indexOf(/** @type {HTMLButtonElement} */ (document.activeElement)), e.key);
+    if (to === null) return;
+    e.preventDefault();
+    items[to].focus();
+  });
+  addEventListener('keydown', (e) => { if (opensMenu(e)) openMenuByKey(e); });
+  // A right click on the window's picture leaves the focus where it is, for the menu to give back.
+  ui.window.addEventListener('mousedown', (e) => {
+    if (e.button === 2 && !(e.target instanceof HTMLInputElement)) e.preventDefault();
+  });
+}
+
 /** Opens the menu at a right click outside the boxes, as the window's menu. */
 function openMenuAt(/** @type {MouseEvent} */ e) {
   if (e.target instanceof HTMLInputElement) return;
   e.preventDefault();
+  // A browser that also turns the menu key into a right click: the key opened the menu already.
+  if (!(/** @type {HTMLElement} */ (document.getElementById('menu'))).hidden) return;
   openMenu(e.clientX, e.clientY);
 }
 
+/** Opens the menu by key below the focused control of the window, or at the window's centre. */
+function openMenuByKey(/** @type {KeyboardEvent} */ e) {
+  const focused = document.activeElement;
+  // A box keeps the browser's own menu for its text; the error box holds the focus until it is closed.
+  if (focused instanceof HTMLInputElement || document.querySelector('dialog[open]')) return;
+  e.preventDefault();
+  if (focused instanceof HTMLElement && ui.window.contains(focused)) {
+    const rect = focused.getBoundingClientRect();
+    openMenu(rect.left, rect.bottom);
+  } else {
+    const rect = (/** @type {HTMLElement} */ (document.getElementById('client'))).getBoundingClientRect();
+    openMenu(rect.left + rect.width / 2, rect.top + rect.height / 2);
+  }
+}
+
+/** Opens the menu with its top left at x, y, moved as little as keeps it on the screen. */
 function openMenu(/** @type {number} */ x, /** @type {number} */ y) {
   const menu = /** @type {HTMLElement} */ (document.getElementById('menu'));
   const link = /** @type {HTMLButtonElement} */ (menu.querySelector('[data-command="link"]'));
   link.disabled = state.lastRun === null;
+  if (menu.hidden) focusBeforeMenu = document.activeElement;
   menu.hidden = false;
   // The menu is drawn at the window's scale: its box on the screen, not its layout size.
   const { width, height } = menu.getBoundingClientRect();
@@ -610,8 +657,16 @@ function openMenu(/** @type {number} */ x, /** @type {number} */ y) {
   setTimeout(() => addEventListener('pointerdown', away, { once: true }));
 }
 
-function closeMenu() {
-  (/** @type {HTMLElement} */ (document.getElementById('menu'))).hidden = true;
+/** Hides the menu; restore gives the focus back to where it was before the menu opened. */
+function closeMenu(restore = false) {
+  const menu = /** @type {HTMLElement} */ (document.getElementById('menu'));
+  menu.hidden = true;
+  if (restore) {
+    if (document.activeElement instanceof HTMLElement && menu.contains(document.activeElement)) document.activeElement.blur();
+    // Where the page pans, going back to the control does not scroll the page to it.
+    if (focusBeforeMenu instanceof HTMLElement) focusBeforeMenu.focus({ preventScroll: true });
+  }
+  focusBeforeMenu = null;
 }
 
 /** A long press (touch or pen) opens the menu where it is held. */
@@ -638,7 +693,7 @@ function addLongPress(/** @type {HTMLElement} */ target) {
 }
 
 async function menuCommand(/** @type {string} */ command) {
-  closeMenu();
+  closeMenu(true);
   if (command === 'copy') {
     const blob = await pictureBlob();
     await navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]).catch(() => undefined);

@@ -1,6 +1,7 @@
 // The page where a class meets it: on phones upright and sideways and on a
 // 320-pixel screen (the window at a scale a finger can use, panned and
-// pinched; the help, the error box and the menu on screen and closable).
+// pinched; the help, the error box and the menu on screen and closable),
+// and the picture menu by keyboard.
 // Usage: KIRVO_SITE=build-web/site node --test tests/web/e2e/screens.e2e.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -196,4 +197,68 @@ test('the error box and the menu fit a 320-wide phone, at the window\'s scale, c
   const [desktop, small] = [texts.desktop, texts['phone-320']];
   assert.ok(desktop.every((width, i) => Math.abs(small[i] / width - 1) < 0.05),
     `texts at the window's scale: ${JSON.stringify(texts)}`);
+});
+
+test('the picture menu by keyboard: opened by the menu key or Shift+F10, arrows move, focus goes back', async () => {
+  const { page, context } = await openPage(browser, server.url);
+  const focused = () => page.evaluate(() => document.activeElement?.getAttribute('data-name') ??
+    document.activeElement?.textContent ?? '');
+  const menuAt = async () => {
+    const rect = await rectOf(page, '#menu');
+    return [Math.round(rect.x), Math.round(rect.y)];
+  };
+  assert.equal(await focused(), 'Button1');
+  await page.keyboard.press('Shift+F10');
+  assert.ok(await page.isVisible('#menu'), 'Shift+F10 opens the menu');
+  const run = await rectOf(page, box('Button1'));
+  assert.deepEqual(await menuAt(), [Math.round(run.x), Math.round(run.y + run.height)], 'below Run');
+  // Before a run the link cannot be copied: the arrows pass it by.
+  const moves = [['ArrowDown', 'Save Picture As…'], ['ArrowDown', 'Copy Picture'], ['ArrowUp', 'Save Picture As…'],
+    ['ArrowUp', 'Copy Picture'], ['End', 'Save Picture As…'], ['Home', 'Copy Picture']];
+  for (const [key, item] of moves) {
+    await page.keyboard.press(key);
+    assert.equal(await focused(), item, key);
+  }
+  await page.keyboard.press('Escape');
+  assert.ok(await page.isHidden('#menu'));
+  assert.equal(await focused(), 'Button1', 'Escape gives the focus back');
+
+  // The menu key at Print, and a choice: the focus goes back to Print.
+  await page.focus(box('Button3'));
+  await page.keyboard.press('ContextMenu');
+  assert.ok(await page.isVisible('#menu'), 'the menu key opens the menu');
+  await page.keyboard.press('ArrowDown');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+  assert.equal(download.suggestedFilename(), 'kirvo.png');
+  assert.ok(await page.isHidden('#menu'));
+  assert.equal(await focused(), 'Button3', 'a choice gives the focus back');
+
+  // A right click, then Tab, which leaves the menu as Escape does.
+  await page.click('#plot', { button: 'right', position: { x: 300, y: 200 } });
+  await page.keyboard.press('Tab');
+  assert.ok(await page.isHidden('#menu'));
+  assert.equal(await focused(), 'Button3', 'Tab gives the focus back');
+
+  // With nothing focused, at the window's centre.
+  await page.evaluate(() => /** @type {HTMLElement} */ (document.activeElement).blur());
+  await page.keyboard.press('Shift+F10');
+  const client = await rectOf(page, '#client');
+  assert.deepEqual(await menuAt(), [Math.round(client.x + client.width / 2), Math.round(client.y + client.height / 2)]);
+  await page.keyboard.press('Escape');
+
+  // A box keeps the browser's own menu for its text.
+  await page.focus(box('Edit1'));
+  await page.keyboard.press('Shift+F10');
+  assert.ok(await page.isHidden('#menu'));
+
+  // After a run the link is there to choose.
+  await page.focus(box('Button1'));
+  await page.keyboard.press('Enter');
+  await runsEnded(page, 1);
+  await page.keyboard.press('ContextMenu');
+  await page.keyboard.press('End');
+  assert.equal(await focused(), 'Copy Link to This Run');
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await focused(), 'Copy Picture', 'Down wraps around');
+  await context.close();
 });

@@ -106,6 +106,9 @@ function receive(message) {
       state.chartArea = message.area;
       paintChart();
       break;
+    case 'paperChart':
+      paperChartDrawn(message.ops);
+      break;
   }
 }
 
@@ -354,11 +357,28 @@ function paintFrame() {
 
 // ---- The chart ----
 
-/** The window's face colour as 0xRRGGBB: the chart's panel. */
-function panelColour() {
-  const [r, g, b] = (getComputedStyle(ui.window).getPropertyValue('--face').trim().match(/[0-9a-f]{2}/gi) ?? ['f0', 'f0', 'f0'])
-    .map((hex) => parseInt(hex, 16));
+/** The window's face colour as 0xRRGGBB: the chart's panel; on paper, the light palette's. */
+function panelColour(paper = false) {
+  const face = inPalette(paper, () => getComputedStyle(ui.window).getPropertyValue('--face'));
+  const [r, g, b] = (face.trim().match(/[0-9a-f]{2}/gi) ?? ['f0', 'f0', 'f0']).map((hex) => parseInt(hex, 16));
   return (r << 16) | (g << 8) | b;
+}
+
+/**
+ * What read gives with the window in the light palette (paper) or the screen's.
+ * @template T
+ * @param {boolean} paper
+ * @param {() => T} read
+ * @returns {T}
+ */
+function inPalette(paper, read) {
+  // Nothing is painted while read runs: the screen never shows the light palette.
+  ui.window.classList.toggle('paper', paper);
+  try {
+    return read();
+  } finally {
+    ui.window.classList.remove('paper');
+  }
 }
 
 /** The chart's size and faces as the worker takes them. */
@@ -713,9 +733,16 @@ async function menuCommand(/** @type {string} */ command) {
 /**
  * The client area as a picture at the canvases' ratio: the window face, the
  * plot's frame and lines, the chart, and the controls' texts in their places.
+ * @param {HTMLCanvasElement} chartPicture the chart, drawn in the picture's palette
+ * @param {boolean} paper whether in the light palette, as on paper, or as on the screen
  * @returns {HTMLCanvasElement}
  */
-function windowPicture() {
+function windowPicture(chartPicture = ui.chart, paper = false) {
+  return inPalette(paper, () => paintWindowPicture(chartPicture));
+}
+
+/** The window's picture in the palette the window has now (see windowPicture). @param {HTMLCanvasElement} chartPicture */
+function paintWindowPicture(chartPicture) {
   const layout = /** @type {WindowLayout} */ (state.main);
   const canvas = document.createElement('canvas');
   canvas.width = Math.round(layout.clientWidth * state.ratio);
@@ -727,7 +754,8 @@ function windowPicture() {
   ctx.drawImage(ui.frameCanvas, 0, 0);
   ctx.drawImage(ui.lineCanvas, 0, 0);
   const chart = control('Chart1');
-  ctx.drawImage(ui.chart, Math.round(chart.left * state.ratio), Math.round(chart.top * state.ratio));
+  ctx.drawImage(chartPicture, Math.round(chart.left * state.ratio), Math.round(chart.top * state.ratio),
+    Math.round(chart.width * state.ratio), Math.round(chart.height * state.ratio));
   ctx.setTransform(state.ratio, 0, 0, state.ratio, 0, 0);
   const f = faces();
   for (const element of /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('#client [data-name]'))) {
@@ -756,12 +784,37 @@ function pictureBlob() {
   return new Promise((resolve, reject) => windowPicture().toBlob((b) => (b ? resolve(b) : reject(new Error('no picture'))), 'image/png'));
 }
 
-/** The picture printed instead of the page: the window at its physical size. */
+/** @type {HTMLCanvasElement|null} the chart as the worker drew it for paper, where the screen's is dark */
+let paperChart = null;
+
+/**
+ * Remakes the picture printed instead of the page: the window at its physical
+ * size in the light palette, as the desktop prints it, whatever the screen's.
+ */
 function updatePrintImage() {
+  if (!state.main) return;
+  const panel = panelColour(true);
+  // A dark screen's chart has a dark panel, and the core lays out its texts for it: the worker draws the light one.
+  if (panel !== panelColour()) send({ type: 'paperChart', ...chartRequest(), panel });
+  printPicture();
+}
+
+/** Takes the chart the worker drew for paper and remakes the printed picture with it. @param {DrawOp[]} ops */
+function paperChartDrawn(ops) {
+  const c = control('Chart1');
+  paperChart = document.createElement('canvas');
+  paperChart.width = Math.round(c.width * state.ratio);
+  paperChart.height = Math.round(c.height * state.ratio);
+  paintDrawing(logicalContext(paperChart), ops, faces());
+  printPicture();
+}
+
+/** Makes the printed picture with the paper's chart (the screen's where the screen is light). */
+function printPicture() {
   const image = /** @type {HTMLImageElement} */ (document.getElementById('print-image'));
-  const layout = state.main;
-  if (!layout) return;
-  image.src = windowPicture().toDataURL('image/png');
+  const layout = /** @type {WindowLayout} */ (state.main);
+  const light = panelColour(true) === panelColour();
+  image.src = windowPicture(light ? ui.chart : paperChart ?? ui.chart, true).toDataURL('image/png');
   image.style.width = `${layout.clientWidth}px`;
 }
 

@@ -5,6 +5,7 @@
  *   | {type: 'run', texts: string[], seed: string}
  *   | {type: 'stop'}
  *   | {type: 'chart', width: number, height: number, scalable: number, panel: number}
+ *   | {type: 'paperChart', width: number, height: number, scalable: number, panel: number}
  *   | {type: 'drag', width: number, height: number, scalable: number, panel: number,
  *      x0: number, y0: number, x1: number, y1: number}} ToWorker
  */
@@ -44,7 +45,8 @@
  *   | {type: 'pixels', pixels: Int32Array}
  *   | {type: 'stopped', pixels: Int32Array}
  *   | {type: 'done', error: string, summary: string[], plotDescription: string, chartDescription: string}
- *   | {type: 'chart', ops: DrawOp[], area: Box}} FromWorker
+ *   | {type: 'chart', ops: DrawOp[], area: Box}
+ *   | {type: 'paperChart', ops: DrawOp[], area: Box}} FromWorker
  */
 
 export {};

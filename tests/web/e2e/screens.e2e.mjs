@@ -1,12 +1,14 @@
 // The page where a class meets it: on phones upright and sideways and on a
 // 320-pixel screen (the window at a scale a finger can use, panned and
 // pinched; the help, the error box and the menu on screen and closable),
-// and the picture menu by keyboard.
+// the picture menu by keyboard, and print from a dark screen.
 // Usage: KIRVO_SITE=build-web/site node --test tests/web/e2e/screens.e2e.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
+import pixelmatch from 'pixelmatch';
+import { PNG } from 'pngjs';
 import { launch, openPage, runsEnded, serveSite } from './page.mjs';
 
 /** Where the screenshots are kept for a look. */
@@ -261,4 +263,44 @@ test('the picture menu by keyboard: opened by the menu key or Shift+F10, arrows 
   await page.keyboard.press('ArrowDown');
   assert.equal(await focused(), 'Copy Picture', 'Down wraps around');
   await context.close();
+});
+
+/**
+ * The picture the page prints, once the page has settled on it, as a PNG.
+ * @param {import('playwright-core').Page} page
+ */
+async function printedPicture(page) {
+  // The picture is remade when the chart arrives from the worker: wait until it stops changing.
+  await page.waitForFunction(() => {
+    const image = /** @type {HTMLImageElement & {seen?: string}} */ (document.getElementById('print-image'));
+    const settled = image.src !== '' && image.seen === image.src;
+    image.seen = image.src;
+    return settled;
+  }, null, { polling: 500, timeout: 20000 });
+  const src = await page.getAttribute('#print-image', 'src') ?? '';
+  return PNG.sync.read(Buffer.from(src.replace(/^data:image\/png;base64,/, ''), 'base64'));
+}
+
+test('print from a dark screen gives the light window, as from a light one', async () => {
+  const seed = '#demes=20&size=10&initial-q=0.3&generations=80&seed=11';
+  /** @type {PNG[]} */
+  const pictures = [];
+  for (const colorScheme of /** @type {const} */ (['light', 'dark'])) {
+    const { page, context } = await openPage(browser, server.url + seed, { colorScheme });
+    await runsEnded(page, 1);
+    pictures.push(await printedPicture(page));
+    if (colorScheme === 'dark') {
+      await page.emulateMedia({ media: 'print', colorScheme: 'dark' });
+      await page.screenshot({ path: path.join(shots, 'print-dark.png'), fullPage: true });
+      await page.pdf({ path: path.join(shots, 'print-dark.pdf'), format: 'A4' });
+    }
+    await context.close();
+  }
+  const [light, dark] = pictures;
+  assert.deepEqual([dark.width, dark.height], [light.width, light.height]);
+  const pixel = (/** @type {number} */ x, /** @type {number} */ y) => [...dark.data.slice((y * dark.width + x) * 4, (y * dark.width + x) * 4 + 3)];
+  // The window's face beside the summary, and the chart's panel inside its border.
+  assert.deepEqual([pixel(690, 450), pixel(708, 44)], [[240, 240, 240], [240, 240, 240]]);
+  assert.equal(pixelmatch(dark.data, light.data, null, dark.width, dark.height, { threshold: 0 }), 0,
+    'the dark screen prints what the light one does');
 });

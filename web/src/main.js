@@ -3,8 +3,10 @@
 // worker. The page computes no number or pixel of its own.
 import { paintDrawing, setPlotPixels } from './drawOps.js';
 import { separatorsOf } from './locale.js';
+import { itemAfterKey, opensMenu } from './menuKeys.js';
 import { registerOffline } from './offline.js';
 import { runLink } from './runLink.js';
+import { upright, usableScale, windowScale } from './viewport.js';
 
 /** @typedef {import('./messages.js').FromWorker} FromWorker */
 /** @typedef {import('./messages.js').ToWorker} ToWorker */
@@ -107,6 +109,9 @@ function receive(message) {
       state.chartArea = message.area;
       paintChart();
       break;
+    case 'paperChart':
+      paperChartDrawn(message.ops);
+      break;
   }
 }
 
@@ -123,7 +128,8 @@ async function ready(message) {
   buildHelp(message.help);
   fit();
   requestChart();
-  ui.buttons.get('Button1')?.focus();
+  // Where the page pans (a phone), it opens at the window's top, not scrolled to Run.
+  ui.buttons.get('Button1')?.focus({ preventScroll: true });
   addEventListener('resize', fit);
   matchMedia('(prefers-color-scheme: dark)').addEventListener('change', requestChart);
   followLinks();
@@ -203,9 +209,7 @@ function buildWindow(/** @type {WindowLayout} */ layout) {
   addLongPress(client);
   addChartDrag();
   addEventListener('keydown', keydown);
-  for (const item of document.querySelectorAll('#menu [data-command]')) {
-    item.addEventListener('click', () => menuCommand(/** @type {HTMLElement} */ (item).dataset.command ?? ''));
-  }
+  setUpMenu();
 }
 
 /**
@@ -342,18 +346,26 @@ function chartTitle() {
 
 // ---- Scale and the canvases' resolution ----
 
-/** Scales the window to fit the viewport (never up) and sizes the canvases at the device's pixels. */
+/**
+ * Scales the window to fit the viewport (never up, never below the scale at
+ * which its controls stay usable: there the page pans) and sizes the canvases
+ * at the device's pixels.
+ */
 function fit() {
   const layout = state.main;
   if (!layout) return;
   const width = ui.window.offsetWidth;
   const height = ui.window.offsetHeight;
   const margin = 16;
-  const scale = Math.min(1, (innerWidth - margin) / width, (innerHeight - margin) / height);
-  // The window is scaled inside a box of its scaled size, so nothing overflows the viewport.
+  // The layout viewport, not the visual one: a pinch zoom magnifies the window, it does not rescale it.
+  const room = { width: document.documentElement.clientWidth - margin, height: document.documentElement.clientHeight - margin };
+  const scale = windowScale({ width, height }, room, usableScale(layout.controls));
+  // The window is scaled inside a box of its scaled size, so what overflows is that box, and the page scrolls it.
   ui.window.style.transform = scale < 1 ? `scale(${scale})` : '';
   ui.scaler.style.width = `${width * scale}px`;
   ui.scaler.style.height = `${height * scale}px`;
+  document.documentElement.style.setProperty('--scale', String(scale));
+  (/** @type {HTMLElement} */ (document.getElementById('turn-note'))).hidden = !(upright() && width * scale > room.width);
   // Centred, the client area may start between pixels, where the browser
   // puts its canvases' pixels half a pixel away from where it says it is.
   ui.scaler.style.left = ui.scaler.style.top = '0px';
@@ -432,11 +444,28 @@ function paintFrame() {
 
 // ---- The chart ----
 
-/** The window's face colour as 0xRRGGBB: the chart's panel. */
-function panelColour() {
-  const [r, g, b] = (getComputedStyle(ui.window).getPropertyValue('--face').trim().match(/[0-9a-f]{2}/gi) ?? ['f0', 'f0', 'f0'])
-    .map((hex) => parseInt(hex, 16));
+/** The window's face colour as 0xRRGGBB: the chart's panel; on paper, the light palette's. */
+function panelColour(paper = false) {
+  const face = inPalette(paper, () => getComputedStyle(ui.window).getPropertyValue('--face'));
+  const [r, g, b] = (face.trim().match(/[0-9a-f]{2}/gi) ?? ['f0', 'f0', 'f0']).map((hex) => parseInt(hex, 16));
   return (r << 16) | (g << 8) | b;
+}
+
+/**
+ * What read gives with the window in the light palette (paper) or the screen's.
+ * @template T
+ * @param {boolean} paper
+ * @param {() => T} read
+ * @returns {T}
+ */
+function inPalette(paper, read) {
+  // Nothing is painted while read runs: the screen never shows the light palette.
+  ui.window.classList.toggle('paper', paper);
+  try {
+    return read();
+  } finally {
+    ui.window.classList.remove('paper');
+  }
 }
 
 /** The chart's size and faces as the worker takes them. */
@@ -641,7 +670,7 @@ function keydown(/** @type {KeyboardEvent} */ e) {
   if (e.key !== 'Escape') return;
   const menu = /** @type {HTMLElement} */ (document.getElementById('menu'));
   if (!menu.hidden) {
-    closeMenu();
+    closeMenu(true);
   } else if (state.running) {
     send({ type: 'stop' });
   } else if (!(/** @type {HTMLElement} */ (document.getElementById('help'))).hidden) {
@@ -676,6 +705,7 @@ function buildHelp(/** @type {WindowLayout} */ layout) {
     }
     client.append(element);
   }
+  panel.querySelector('.caption-close')?.addEventListener('click', closeHelp);
   panel.addEventListener('keydown', (e) => {
     if (e.key === 'Escape') {
       closeHelp();
@@ -689,7 +719,9 @@ function openHelp() {
   const panel = /** @type {HTMLElement} */ (document.getElementById('help'));
   focusBeforeHelp = document.activeElement;
   panel.hidden = false;
-  panel.querySelector('button')?.focus();
+  // Close has the focus, as designed, but a help that scrolls opens at its first line.
+  panel.querySelector('.help-view')?.scrollTo(0, 0);
+  /** @type {HTMLElement|null} */ (panel.querySelector('.client button'))?.focus({ preventScroll: true });
 }
 
 function closeHelp() {
@@ -713,20 +745,71 @@ function showError(/** @type {string} */ message) {
 
 // ---- The picture menu ----
 
+/** @type {Element|null} where the focus was before the menu opened */
+let focusBeforeMenu = null;
+
+/** The menu's items run their commands; its keys move among them; the menu key and Shift+F10 open it. */
+function setUpMenu() {
+  const menu = /** @type {HTMLElement} */ (document.getElementById('menu'));
+  for (const item of menu.querySelectorAll('[data-command]')) {
+    item.addEventListener('click', () => menuCommand(/** @type {HTMLElement} */ (item).dataset.command ?? ''));
+  }
+  menu.addEventListener('keydown', (e) => {
+    // Tab leaves a menu as Escape does: the focus goes back, not on to the page behind it.
+    if (e.key === 'Tab') {
+      e.preventDefault();
+      closeMenu(true);
+      return;
+    }
+    const items = /** @type {HTMLButtonElement[]} */ ([...menu.querySelectorAll('button')]);
+    const to = itemAfterKey(items, items.indexOf(/** @type {HTMLButtonElement} */ (document.activeElement)), e.key);
+    if (to === null) return;
+    e.preventDefault();
+    items[to].focus();
+  });
+  addEventListener('keydown', (e) => { if (opensMenu(e)) openMenuByKey(e); });
+  // A right click on the window's picture leaves the focus where it is, for the menu to give back.
+  ui.window.addEventListener('mousedown', (e) => {
+    if (e.button === 2 && !(e.target instanceof HTMLInputElement)) e.preventDefault();
+  });
+}
+
 /** Opens the menu at a right click outside the boxes, as the window's menu. */
 function openMenuAt(/** @type {MouseEvent} */ e) {
   if (e.target instanceof HTMLInputElement) return;
   e.preventDefault();
+  // A browser that also turns the menu key into a right click: the key opened the menu already.
+  if (!(/** @type {HTMLElement} */ (document.getElementById('menu'))).hidden) return;
   openMenu(e.clientX, e.clientY);
 }
 
+/** Opens the menu by key below the focused control of the window, or at the window's centre. */
+function openMenuByKey(/** @type {KeyboardEvent} */ e) {
+  const focused = document.activeElement;
+  // A box keeps the browser's own menu for its text; the error box holds the focus until it is closed.
+  if (focused instanceof HTMLInputElement || document.querySelector('dialog[open]')) return;
+  e.preventDefault();
+  if (focused instanceof HTMLElement && ui.window.contains(focused)) {
+    const rect = focused.getBoundingClientRect();
+    openMenu(rect.left, rect.bottom);
+  } else {
+    const rect = (/** @type {HTMLElement} */ (document.getElementById('client'))).getBoundingClientRect();
+    openMenu(rect.left + rect.width / 2, rect.top + rect.height / 2);
+  }
+}
+
+/** Opens the menu with its top left at x, y, moved as little as keeps it on the screen. */
 function openMenu(/** @type {number} */ x, /** @type {number} */ y) {
   const menu = /** @type {HTMLElement} */ (document.getElementById('menu'));
   const link = /** @type {HTMLButtonElement} */ (menu.querySelector('[data-command="link"]'));
   link.disabled = state.lastRun === null;
+  if (menu.hidden) focusBeforeMenu = document.activeElement;
   menu.hidden = false;
-  menu.style.left = `${Math.min(x, innerWidth - menu.offsetWidth)}px`;
-  menu.style.top = `${Math.min(y, innerHeight - menu.offsetHeight)}px`;
+  // The menu is drawn at the window's scale: its box on the screen, not its layout size.
+  const { width, height } = menu.getBoundingClientRect();
+  const room = document.documentElement;
+  menu.style.left = `${Math.max(0, Math.min(x, room.clientWidth - width))}px`;
+  menu.style.top = `${Math.max(0, Math.min(y, room.clientHeight - height))}px`;
   /** @type {HTMLElement|null} */ (menu.querySelector('button:not([disabled])'))?.focus();
   const away = (/** @type {PointerEvent} */ event) => {
     if (!menu.contains(/** @type {Node} */ (event.target))) closeMenu();
@@ -734,8 +817,16 @@ function openMenu(/** @type {number} */ x, /** @type {number} */ y) {
   setTimeout(() => addEventListener('pointerdown', away, { once: true }));
 }
 
-function closeMenu() {
-  (/** @type {HTMLElement} */ (document.getElementById('menu'))).hidden = true;
+/** Hides the menu; restore gives the focus back to where it was before the menu opened. */
+function closeMenu(restore = false) {
+  const menu = /** @type {HTMLElement} */ (document.getElementById('menu'));
+  menu.hidden = true;
+  if (restore) {
+    if (document.activeElement instanceof HTMLElement && menu.contains(document.activeElement)) document.activeElement.blur();
+    // Where the page pans, going back to the control does not scroll the page to it.
+    if (focusBeforeMenu instanceof HTMLElement) focusBeforeMenu.focus({ preventScroll: true });
+  }
+  focusBeforeMenu = null;
 }
 
 /** A long press (touch or pen) opens the menu where it is held. */
@@ -762,7 +853,7 @@ function addLongPress(/** @type {HTMLElement} */ target) {
 }
 
 async function menuCommand(/** @type {string} */ command) {
-  closeMenu();
+  closeMenu(true);
   if (command === 'copy') {
     const blob = await pictureBlob();
     await navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]).catch(() => undefined);
@@ -782,9 +873,16 @@ async function menuCommand(/** @type {string} */ command) {
 /**
  * The client area as a picture at the canvases' ratio: the window face, the
  * plot's frame and lines, the chart, and the controls' texts in their places.
+ * @param {HTMLCanvasElement} chartPicture the chart, drawn in the picture's palette
+ * @param {boolean} paper whether in the light palette, as on paper, or as on the screen
  * @returns {HTMLCanvasElement}
  */
-function windowPicture() {
+function windowPicture(chartPicture = ui.chart, paper = false) {
+  return inPalette(paper, () => paintWindowPicture(chartPicture));
+}
+
+/** The window's picture in the palette the window has now (see windowPicture). @param {HTMLCanvasElement} chartPicture */
+function paintWindowPicture(chartPicture) {
   const layout = /** @type {WindowLayout} */ (state.main);
   const canvas = document.createElement('canvas');
   canvas.width = Math.round(layout.areaWidth * state.ratio);
@@ -796,7 +894,8 @@ function windowPicture() {
   ctx.drawImage(ui.frameCanvas, 0, 0);
   ctx.drawImage(ui.lineCanvas, 0, 0);
   const chart = control('Chart1');
-  ctx.drawImage(ui.chart, Math.round(chart.left * state.ratio), Math.round(chart.top * state.ratio));
+  ctx.drawImage(chartPicture, Math.round(chart.left * state.ratio), Math.round(chart.top * state.ratio),
+    Math.round(chart.width * state.ratio), Math.round(chart.height * state.ratio));
   ctx.setTransform(state.ratio, 0, 0, state.ratio, 0, 0);
   const f = faces();
   for (const element of /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('#client [data-name]'))) {
@@ -825,12 +924,37 @@ function pictureBlob() {
   return new Promise((resolve, reject) => windowPicture().toBlob((b) => (b ? resolve(b) : reject(new Error('no picture'))), 'image/png'));
 }
 
-/** The picture printed instead of the page: the window at its physical size. */
+/** @type {HTMLCanvasElement|null} the chart as the worker drew it for paper, where the screen's is dark */
+let paperChart = null;
+
+/**
+ * Remakes the picture printed instead of the page: the window at its physical
+ * size in the light palette, as the desktop prints it, whatever the screen's.
+ */
 function updatePrintImage() {
+  if (!state.main) return;
+  const panel = panelColour(true);
+  // A dark screen's chart has a dark panel, and the core lays out its texts for it: the worker draws the light one.
+  if (panel !== panelColour()) send({ type: 'paperChart', ...chartRequest(), panel });
+  printPicture();
+}
+
+/** Takes the chart the worker drew for paper and remakes the printed picture with it. @param {DrawOp[]} ops */
+function paperChartDrawn(ops) {
+  const c = control('Chart1');
+  paperChart = document.createElement('canvas');
+  paperChart.width = Math.round(c.width * state.ratio);
+  paperChart.height = Math.round(c.height * state.ratio);
+  paintDrawing(logicalContext(paperChart), ops, faces());
+  printPicture();
+}
+
+/** Makes the printed picture with the paper's chart (the screen's where the screen is light). */
+function printPicture() {
   const image = /** @type {HTMLImageElement} */ (document.getElementById('print-image'));
-  const layout = state.main;
-  if (!layout) return;
-  image.src = windowPicture().toDataURL('image/png');
+  const layout = /** @type {WindowLayout} */ (state.main);
+  const light = panelColour(true) === panelColour();
+  image.src = windowPicture(light ? ui.chart : paperChart ?? ui.chart, true).toDataURL('image/png');
   image.style.width = `${layout.areaWidth}px`;
 }
 

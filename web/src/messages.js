@@ -6,6 +6,7 @@
  *   | {type: 'stop'}
  *   | {type: 'link', fragment: string, texts: string[]}
  *   | {type: 'chart', width: number, height: number, scalable: number, panel: number}
+ *   | {type: 'paperChart', width: number, height: number, scalable: number, panel: number}
  *   | {type: 'drag', width: number, height: number, scalable: number, panel: number,
  *      x0: number, y0: number, x1: number, y1: number}} ToWorker
  */
@@ -56,7 +57,8 @@
  *   | ({type: 'stopped', pixels: Int32Array} & Shown)
  *   | ({type: 'done', error: string} & Shown)
  *   | {type: 'link', error: string, texts: string[], seed: string}
- *   | {type: 'chart', ops: DrawOp[], area: Box}} FromWorker
+ *   | {type: 'chart', ops: DrawOp[], area: Box}
+ *   | {type: 'paperChart', ops: DrawOp[], area: Box}} FromWorker
  */
 
 export {};

@@ -155,6 +155,10 @@ self.onmessage = (/** @type {MessageEvent<ToWorker>} */ event) => {
     case 'chart':
       post({ type: 'chart', ...chart(message) });
       break;
+    // The chart for the printed picture, on the light panel whatever the screen's: the screen's chart stays.
+    case 'paperChart':
+      post({ type: 'paperChart', ...chart(message) });
+      break;
     case 'drag':
       if (core.pageChartDrag(message.width, message.height, message.scalable, message.panel,
         message.x0, message.y0, message.x1, message.y1)) {

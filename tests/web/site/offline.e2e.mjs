@@ -56,6 +56,7 @@ test('after one visit the site reloads and runs with the server gone and the net
   await page.goto(server.url + fragment(run));
   assert.deepEqual(await pageSummary(page), kirvoSummary(run));
   await controlled(page);
+  assert.ok(await page.isHidden('#offline-note'), 'nothing said of offline use where it works');
 
   server.stop();
   await context.setOffline(true);

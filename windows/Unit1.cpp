@@ -63,6 +63,7 @@ TForm1::TForm1() : TForm(platform::FormLayoutOf(drawing::MainWindowLayout())), P
     build.ApplyTabOrder();
     ReadRegionalSettings();
     NameControls();
+    announcement_ = new platform::TAnnouncement(Client());
     new PictureMenu(*this);
 }
 
@@ -113,6 +114,8 @@ void TForm1::Button1Click() {
     runTexts_ = {Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString(),
                  Edit4->text().toStdString()};
     kirvo::RunSimulation(simulation_, runTexts_, *this);
+    // Only a run that ended is announced: a failed one has its error box.
+    announcement_->Announce(QString::fromStdString(drawing::RunEndAnnouncement(false, SummaryShown())));
 }
 
 void TForm1::UseHelpWindow(TForm2& help) { help_ = &help; }
@@ -149,14 +152,18 @@ void TForm1::DescribeResult() {
     // A run that failed before its first generation left plot, chart and
     // labels as they were (its parameters may be half read): so do the descriptions.
     if (simulation_.State.Generation == 0) return;
-    // The summary line as the labels show it.
-    drawing::RunSummaryTexts summary;
-    const TLabel* values[] = {Label1, Label2, Label3, Label4};
-    for (std::size_t i = 0; i < summary.Values.size(); ++i) summary.Values[i] = values[i]->Caption().toStdString();
+    const drawing::RunSummaryTexts summary = SummaryShown();
     const std::string& separator = simulation_.DecimalSeparator;
     ClientArea().SetPicture(kPlotBox, kPlotName,
                          QString::fromStdString(drawing::PlotDescription(simulation_.Parameters, summary, separator)));
     Chart1->setAccessibleDescription(QString::fromStdString(drawing::ChartDescription(simulation_.Classes, separator)));
+}
+
+drawing::RunSummaryTexts TForm1::SummaryShown() const {
+    drawing::RunSummaryTexts summary;
+    const TLabel* values[] = {Label1, Label2, Label3, Label4};
+    for (std::size_t i = 0; i < summary.Values.size(); ++i) summary.Values[i] = values[i]->Caption().toStdString();
+    return summary;
 }
 
 QString TForm1::DecimalSeparator() const { return QString::fromStdString(simulation_.DecimalSeparator); }

@@ -11,12 +11,14 @@
 #include "Extended.h"
 #include "PlotTrace.h"
 #include "PlotViews.h"
+#include "RunDescription.h"
 #include "Simulation.h"
 #include "TBarSeries.h"
 #include "TButton.h"
 #include "TChart.h"
 #include "TEdit.h"
 #include "TForm.h"
+#include "TAnnouncement.h"
 #include "TLabel.h"
 
 namespace kirvo {
@@ -115,6 +117,8 @@ private:
     // Tells assistive technology what the plot and the chart show now: the
     // run's parameters and the summary line, and the eleven class counts.
     void DescribeResult();
+    // The summary line's values as the labels show them.
+    drawing::RunSummaryTexts SummaryShown() const;
 
     TForm2* help_ = nullptr;       // the help window; none: Help does nothing
     kirvo::Simulation simulation_; // the program's one simulation
@@ -122,6 +126,7 @@ private:
     bool printing_ = false;        // true while a page is being handed to the printer
     kirvo::ParameterTexts runTexts_;         // the texts the Run command is reading
     std::optional<BegunRun> shownRun_;       // the run the plot shows; none before the first
+    platform::TAnnouncement* announcement_ = nullptr;  // what a screen reader is told once, in the client area
 };
 
 }  // namespace kirvo

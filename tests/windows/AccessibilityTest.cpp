@@ -40,6 +40,7 @@ private slots:
     void plotCoversThePlotBoxAlone();
     void plotAndChartDescribeTheRun();
     void failedRunKeepsTheDescriptionTrue();
+    void runEndIsAnnouncedOnce();
 
 private:
     QWidget* Control(const QString& name) const;
@@ -186,6 +187,54 @@ void AccessibilityTest::failedRunKeepsTheDescriptionTrue() {
     QCOMPARE(boxes_->Seen.size(), std::size_t{1});
     QCOMPARE(Read(Plot(), QAccessible::Description), plot);
     QCOMPARE(Read(form_->Chart1, QAccessible::Description), chart);
+}
+
+namespace {
+
+// What an announcement said each time it appeared (as the reader is told,
+// through its accessible interface), in order.
+class AnnouncementLog : public QObject {
+public:
+    explicit AnnouncementLog(QWidget* announcement) : announcement_(announcement) {
+        announcement->installEventFilter(this);
+    }
+    QStringList Said;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == announcement_ && event->type() == QEvent::Show) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(announcement_);
+            Said.append(face != nullptr && face->role() == QAccessible::Notification ? face->text(QAccessible::Name)
+                                                                                      : QStringLiteral("(no notification)"));
+        }
+        return false;
+    }
+
+private:
+    QWidget* announcement_;
+};
+
+}  // namespace
+
+void AccessibilityTest::runEndIsAnnouncedOnce() {
+    auto* announcement = form_->Client()->findChild<QWidget*>(QStringLiteral("Announcement"));
+    QVERIFY(announcement != nullptr);
+    QVERIFY(!announcement->isVisible());
+    AnnouncementLog log(announcement);
+    Run("12", "37");
+    const QString over = QStringLiteral("Run over. Generation %1, Fix Demes %2, Average Q %3, Fst %4.")
+                             .arg(form_->Label1->Caption(), form_->Label2->Caption(), form_->Label3->Caption(),
+                                  form_->Label4->Caption());
+    QCOMPARE(log.Said, QStringList{over});
+    QVERIFY(announcement->isVisible());
+    QCOMPARE(announcement->size(), QSize(0, 0));
+    // The same words again are said again; a failed run has its error box instead.
+    Run("12", "37");
+    form_->Edit2->setText(QStringLiteral("0"));
+    Run("12", "37");
+    QCOMPARE(boxes_->Seen.size(), std::size_t{1});
+    QCOMPARE(log.Said.size(), 2);
+    QVERIFY(log.Said.last().startsWith(QStringLiteral("Run over. Generation ")));
 }
 
 KIRVO_WINDOW_TEST_MAIN(AccessibilityTest)

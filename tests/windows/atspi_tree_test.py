@@ -3,7 +3,8 @@
 with a real D-Bus session and the AT-SPI bus, read through pyatspi. Lists the
 main window's, the help window's and an error box's accessible trees and
 checks that every label is a label named by its text (the summary values
-described by their captions), the help text reads as one document, the plot
+described by their captions), a run's end is told by a notification, the
+help text reads as one document, the plot
 is a picture of the plot box alone, and an error text carries no zero-width
 spaces.
 
@@ -129,6 +130,11 @@ def check_main_window(main):
     run = named(main, "push button", "Run")
     check(run is not None and run.parent is not None and run.parent.name != "Trajectory plot",
           "the buttons are not the plot's children")
+    said = [n for n in of_role(main, "notification") if n.getState().contains(pyatspi.STATE_SHOWING)]
+    summary = dict((n.description, n.name) for n in values)
+    expected = (f"Run over. Generation {summary.get('Generation')}, Fix Demes {summary.get('Fix Demes')}, "
+                f"Average Q {summary.get('Average Q')}, Fst {summary.get('Fst')}.")
+    check([n.name for n in said] == [expected], f"the run's end is told as a notification: {[n.name for n in said]}")
 
 
 def check_help_window(app, main):

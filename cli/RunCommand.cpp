@@ -34,11 +34,11 @@ std::string ShellWord(const std::string& text) {
 
 std::string RunCommand(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator) {
     std::string initialQ = texts.InitialQ;
-    std::string command = "kirvo";
-    if (separator != "." && !separator.empty() && initialQ.find(separator) != std::string::npos) {
-        initialQ = WithPoint(initialQ, separator);
-        command = "LC_ALL=C kirvo";
-    }
+    if (separator != "." && !separator.empty()) initialQ = WithPoint(initialQ, separator);
+    // A point or a comma means one thing to kirvo in one locale and another in
+    // the next: the command fixes the locale whose separator is the point.
+    const bool separated = initialQ.find_first_of(".,") != std::string::npos;
+    const std::string command = separated ? "LC_ALL=C kirvo" : "kirvo";
     return command + " --demes " + ShellWord(texts.DemeCount) + " --size " + ShellWord(texts.DemeSize) +
            " --initial-q " + ShellWord(initialQ) + " --generations " + ShellWord(texts.Generations) + " --seed " +
            std::to_string(seed);

@@ -11,9 +11,9 @@ namespace kirvo::cli {
 
 // The command for the run of texts and seed, each text one word of a POSIX
 // shell. separator: the decimal separator the texts were read with. kirvo
-// reads Initial Q with its own locale's separator, so a text holding another
-// separator than "." is written with "." and the command runs kirvo under
-// LC_ALL=C: the same run in every locale.
+// reads Initial Q with its own locale's separator, so the window's separator
+// is written as "." and a command whose Initial Q holds a point or a comma
+// runs kirvo under LC_ALL=C: the same run (or the same error) in every locale.
 std::string RunCommand(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator);
 
 // text as one word of a POSIX shell: as it is when it holds only letters,

@@ -34,7 +34,9 @@ std::vector<std::string> ShellArguments(const std::string& command) {
 
 TEST(RunCommandShellTest, ShellHandsKirvoEveryTextAsItIs) {
     for (const ParameterTexts& texts : kAwkward) {
-        const std::vector<std::string> expected = {"unset",         "--demes",   texts.DemeCount,
+        // A point or a comma in Initial Q fixes the locale the command runs in.
+        const std::string locale = texts.InitialQ.find_first_of(".,") != std::string::npos ? "C" : "unset";
+        const std::vector<std::string> expected = {locale,         "--demes",   texts.DemeCount,
                                                    "--size",        texts.DemeSize, "--initial-q",
                                                    texts.InitialQ, "--generations", texts.Generations,
                                                    "--seed",        "42"};
@@ -70,7 +72,8 @@ TEST(RunCommandShellTest, CommandGivesTheSameRunInTheWindowsLocaleAndInC) {
                    c.Separator);
         const std::vector<std::string> words = ShellArguments(RunCommand(c.Texts, 99, c.Separator));
         ASSERT_GE(words.size(), 2u);
-        for (const std::string& shellSeparator : {std::string("."), std::string(c.Separator)}) {
+        // The shell's own locale: English, German, or the window's.
+        for (const std::string& shellSeparator : {std::string("."), std::string(","), std::string(c.Separator)}) {
             // Under LC_ALL=C kirvo reads "." whatever the shell's locale.
             const std::string separator = words[0] == "C" ? "." : shellSeparator;
             EXPECT_EQ(CsvRun({words.begin() + 1, words.end()}, separator), window)

@@ -227,7 +227,10 @@ TEST(RunCommandTest, CommandIsKirvosOwnLine) {
         const char* Separator;
         const char* Command;
     } cases[] = {
-        {{"10", "20", "0.5", "100"}, 123, ".", "kirvo --demes 10 --size 20 --initial-q 0.5 --generations 100 --seed 123"},
+        {{"10", "20", "0.5", "100"}, 123, ".",
+         "LC_ALL=C kirvo --demes 10 --size 20 --initial-q 0.5 --generations 100 --seed 123"},
+        {{"10", "20", "0,5", "100"}, 4, ".", "LC_ALL=C kirvo --demes 10 --size 20 --initial-q 0,5 --generations 100 --seed 4"},
+        {{"10", "20", "1", "100"}, 5, ".", "kirvo --demes 10 --size 20 --initial-q 1 --generations 100 --seed 5"},
         {{"10", "20", "0,5", "100"}, 0, ",",
          "LC_ALL=C kirvo --demes 10 --size 20 --initial-q 0.5 --generations 100 --seed 0"},
         {{"10", "20", "5E-1", "100"}, 1, ",", "kirvo --demes 10 --size 20 --initial-q 5E-1 --generations 100 --seed 1"},

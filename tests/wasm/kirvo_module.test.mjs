@@ -357,13 +357,13 @@ const address = 'file:///usr/share/kirvo-simulation/kirvo-simulation.html';
 const linkedRuns = [
   { separator: '.', texts: ['10', '20', '0.5', '100'], seed: '123',
     link: `${address}#demes=10&size=20&initial-q=0.5&generations=100&seed=123`,
-    command: 'kirvo --demes 10 --size 20 --initial-q 0.5 --generations 100 --seed 123' },
+    command: 'LC_ALL=C kirvo --demes 10 --size 20 --initial-q 0.5 --generations 100 --seed 123' },
   { separator: ',', texts: ['7', '30', '0,25', '60'], seed: '0',
     link: `${address}#demes=7&size=30&initial-q=0.25&generations=60&seed=0`,
     command: 'LC_ALL=C kirvo --demes 7 --size 30 --initial-q 0.25 --generations 60 --seed 0' },
   { separator: '.', texts: [' 5', '$14', '+0.5', '40'], seed: '18446744073709551615',
     link: `${address}#demes=%205&size=%2414&initial-q=%2B0.5&generations=40&seed=18446744073709551615`,
-    command: "kirvo --demes ' 5' --size '$14' --initial-q +0.5 --generations 40 --seed 18446744073709551615" },
+    command: "LC_ALL=C kirvo --demes ' 5' --size '$14' --initial-q +0.5 --generations 40 --seed 18446744073709551615" },
 ];
 
 for (const { separator, texts, seed, link, command } of linkedRuns) {

@@ -545,7 +545,7 @@ void PictureTest::runItemsCopyTheRunShown() {
     QVERIFY(link->isEnabled());
     QVERIFY(command->isEnabled());
     const QString shownLink = QString(KIRVO_WEB_ADDRESS) + "#demes=12&size=15&initial-q=0.5&generations=90&seed=7";
-    const QString shownCommand = "kirvo --demes 12 --size 15 --initial-q 0.5 --generations 90 --seed 7";
+    const QString shownCommand = "LC_ALL=C kirvo --demes 12 --size 15 --initial-q 0.5 --generations 90 --seed 7";
     link->trigger();
     QCOMPARE(Clipboard(), shownLink);
     command->trigger();

@@ -97,7 +97,8 @@ int RunKirvo(const std::vector<std::string>& arguments, const std::string& decim
         options = ParseOptions(arguments, decimalSeparator);
     } catch (const UsageError& e) {
         // The reason alone, as GNU tools give it: the whole usage would bury it.
-        err << "kirvo: " << e.what() << "\nTry 'kirvo --help'.\n";
+        // A pasted text's escapes are shown, not obeyed by the terminal.
+        err << "kirvo: " << EscapedControls(e.what()) << "\nTry 'kirvo --help'.\n";
         return 2;
     }
     try {
@@ -113,7 +114,7 @@ int RunKirvo(const std::vector<std::string>& arguments, const std::string& decim
     } catch (const SimulationError& e) {
         // Lines already printed stay valid; the message is the error box's.
         out.flush();
-        err << WithFullStop(e.what()) << '\n';
+        err << EscapedControls(WithFullStop(e.what())) << '\n';
         return 1;
     } catch (const OutputError& e) {
         err << e.what() << '\n';

@@ -23,4 +23,11 @@ std::string WithFullStop(const std::string& message);
 // Characters are counted as code points and never split.
 std::string ShownMessage(const std::string& message);
 
+// text as a terminal or a file may show it: control characters written out
+// (\0 \a \b \t \n \v \f \r \e, others as \x01 .. \x1f and \x7f, C1 controls as
+// \u0080 .. \u009f) and bytes that are not UTF-8 as \xNN, so that a pasted
+// text cannot retitle or clear a terminal; printable text, right-to-left
+// marks included, as typed.
+std::string EscapedControls(const std::string& text);
+
 }  // namespace kirvo

@@ -136,7 +136,8 @@ bool Reported(Step step) {
         step();
         return true;
     } catch (const std::exception& error) {
-        ErrorMessage() = ShownMessage(error.what());
+        // The page's box shows a pasted text's control characters, which it would hide.
+        ErrorMessage() = ShownMessage(EscapedControls(error.what()));
         return false;
     }
 }

@@ -176,7 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{{"--generations", "-5"}, "Generation must be from 1 to 32767; '-5' is out of range."},
                     ErrorCase{{"--demes", "$FFFFFFFF"},
                               "No of Demes must be from 1 to 100; '$FFFFFFFF' is out of range."},
-                    ErrorCase{{"--size", "0x4000"}, "Deme size must be from 1 to 16383; '0x4000' is out of range."}));
+                    ErrorCase{{"--size", "0x4000"}, "Deme size must be from 1 to 16383; '0x4000' is out of range."},
+                    // A pasted text's escapes are shown, never sent to the terminal.
+                    ErrorCase{{"--demes", "\x1b]0;PWNED\a\x1b[2J"}, "'\\e]0;PWNED\\a\\e[2J' is not a valid integer value."},
+                    ErrorCase{{"--initial-q", "\xc2\x9b" "31m\x01\xff\u200f"},
+                              "'\\u009b31m\\x01\\xff\u200f' is not a valid floating point value."}));
 
 TEST(KirvoTest, OutputAlreadyPrintedStaysWhenTheRunFails) {
     const Result r = Kirvo({"--csv", "--demes", "0", "--seed", "1"});

@@ -46,5 +46,25 @@ TEST(ShownMessageTest, LongMessagesKeepTheirEnds) {
     for (const auto& c : cases) EXPECT_EQ(ShownMessage(c.Message), c.Shown) << c.Message.substr(0, 40);
 }
 
+// Control characters shown, printable text as typed.
+TEST(EscapedControlsTest, ControlsAreWrittenOut) {
+    const struct {
+        std::string Text;
+        std::string Shown;
+    } cases[] = {
+        {"plain 0.5 text", "plain 0.5 text"},
+        {"\x1b]0;PWNED\a\x1b[2J", "\\e]0;PWNED\\a\\e[2J"},
+        {std::string("a\0b", 3), "a\\0b"},
+        {"\b\t\n\v\f\r\x01\x1f\x7f", "\\b\\t\\n\\v\\f\\r\\x01\\x1f\\x7f"},
+        // C1 controls, CSI among them, as code points; a lone byte that is not UTF-8 as itself.
+        {"\xc2\x80\xc2\x9b" "1m\xc2\xa0", "\\u0080\\u009b1m\xc2\xa0"},
+        {"\x9b" "1m\xff\xc3", "\\x9b1m\\xff\\xc3"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        // Right-to-left marks and other printable characters stay as typed.
+        {"\u200f\u05d0\u00e9\U0001F600\\", "\u200f\u05d0\u00e9\U0001F600\\"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EscapedControls(c.Text), c.Shown) << c.Shown;
+}
+
 }  // namespace
 }  // namespace kirvo

@@ -122,6 +122,8 @@ const failures = [
   { texts: ['10', '0', '0.5', '100'], message: 'Floating point division by zero.' },
   { texts: ['10', '20', 'x', '100'], message: "'x' is not a valid floating point value." },
   { texts: ['10', '20', '0.5', '0'], message: 'Invalid floating point operation.' },
+  // A pasted text's escapes shown as kirvo shows them on a terminal.
+  { texts: ['\u001b]0;PWNED\u0007\u001b[2J', '20', '0.5', '100'], message: "'\\e]0;PWNED\\a\\e[2J' is not a valid integer value." },
 ];
 
 for (const { texts, message } of failures) {

@@ -271,6 +271,23 @@ void Discard(Temporary& temporary) noexcept {
     gTemporaryNamed = 0;
 }
 
+// Gives file the owner, group and permissions of the file it replaces, as far
+// as the writer may: only root may give a file away, and a user that may not
+// keep the owner keeps the group where it belongs to it, else the file
+// becomes the writer's (the folder's write permission let it replace it).
+void KeepOwnerAndMode(int file, const struct stat& existing) {
+    struct stat made {};
+    Check(fstat(file, &made));
+    if (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) {
+        if (fchown(file, existing.st_uid, existing.st_gid) != 0) {
+            if (errno != EPERM) Fail(errno);
+            if (fchown(file, static_cast<uid_t>(-1), existing.st_gid) != 0 && errno != EPERM) Fail(errno);
+        }
+    }
+    // After fchown, which clears the set-user and set-group bits.
+    Check(fchmod(file, existing.st_mode & 07777));
+}
+
 // Replaces the regular (or missing) file target by bytes, whole or not at
 // all: the bytes go to a temporary file beside it, synced, then put in its
 // place by a rename. unnamed: whether to try an unnamed temporary file first.
@@ -283,7 +300,7 @@ void Replace(const std::string& target, const QByteArray& bytes, bool unnamed) {
     Temporary temporary;
     if (!unnamed || !CreateUnnamed(folder, temporary)) CreateNamed(target, temporary);
     try {
-        if (exists) Check(fchmod(temporary.file, existing.st_mode & 07777));
+        if (exists) KeepOwnerAndMode(temporary.file, existing);
         WriteAll(temporary.file, bytes);
         // A full disk may only show when the data reach it; the old file stays until they have.
         Check(fsync(temporary.file));

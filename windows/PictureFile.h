@@ -12,8 +12,9 @@ public:
     // Writes bytes to path. A regular file at path, or at the end of its
     // symbolic links, is replaced by a temporary file in its own folder,
     // written, synced and renamed over it; a missing file is created there
-    // the same way. The replacement keeps the old file's permissions; a hard
-    // link to the old file keeps the old bytes. The temporary file is unnamed until the
+    // the same way. The replacement keeps the old file's permissions, and its
+    // owner and group as far as the writer may set them; a hard link to the
+    // old file keeps the old bytes. The temporary file is unnamed until the
     // rename where the file system allows it, so that no kill leaves it
     // behind; else it is named beside the target and removed on SIGTERM,
     // SIGINT or SIGHUP before the process dies of the signal. A device, FIFO

@@ -2,7 +2,9 @@
 # kirvo --image replacing a figure at the edges: a signal (TERM, INT, HUP,
 # KILL) while a large figure is written leaves the old figure and no file
 # beside it, and the exit status says which signal; an ignored SIGHUP (nohup)
-# does not stop the write.
+# does not stop the write; root replacing a user's file keeps its owner,
+# group and mode, and a user replacing root's file in the user's own folder
+# still replaces it.
 #
 # The signal cases hold the writer inside fsync(2) through the preloaded
 # SyncStall library, which marks the moment, so the signal lands while the
@@ -197,6 +199,33 @@ whole_picture svg "$work/tmpfs/fig.svg" && ! cmp -s "$work/old.svg" "$work/tmpfs
 holds "$work/tmpfs" "fig.svg"
 ok "an ignored SIGHUP does not stop the write"
 rm -f "$work/tmpfs/fig.svg"
+
+# Root replacing a user's figure: owner, group and mode kept; a hard link
+# to the old file keeps the old bytes.
+mkdir "$work/theirs"
+install -o nobody -g "$nobody_group" -m 640 "$work/old.svg" "$work/theirs/fig.svg"
+ln "$work/theirs/fig.svg" "$work/theirs/link.svg"
+figure as_root "$work/theirs/fig.svg" "${small[@]}" --demes 2
+[ "$status" = 0 ] || fail "root over a user's figure: exit status $status: $(cat "$work/err")"
+whole_picture svg "$work/theirs/fig.svg" && ! cmp -s "$work/old.svg" "$work/theirs/fig.svg" ||
+    fail "root over a user's figure: no new figure"
+owner=$(stat -c '%U:%G %a' "$work/theirs/fig.svg")
+[ "$owner" = "nobody:$nobody_group 640" ] || fail "root over a user's figure made it $owner, not nobody:$nobody_group 640"
+cmp -s "$work/old.svg" "$work/theirs/link.svg" || fail "the hard link to the old figure did not keep the old bytes"
+ok "root replacing a user's figure keeps its owner, group and mode"
+
+# A user replacing root's figure in the user's own folder: replaced, now the user's.
+mkdir "$work/own"
+chown nobody "$work/own"
+install -m 644 "$work/old.svg" "$work/own/fig.svg"
+figure as_nobody "$work/own/fig.svg" "${small[@]}" --demes 2
+[ "$status" = 0 ] || fail "a user over root's figure in the user's folder: exit status $status: $(cat "$work/err")"
+whole_picture svg "$work/own/fig.svg" && ! cmp -s "$work/old.svg" "$work/own/fig.svg" ||
+    fail "a user over root's figure in the user's folder: no new figure"
+owner=$(stat -c '%U %a' "$work/own/fig.svg")
+[ "$owner" = "nobody 644" ] || fail "a user over root's figure in the user's folder made it $owner, not nobody 644"
+holds "$work/own" "fig.svg"
+ok "a user replacing root's figure in the user's own folder"
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "passed"

@@ -38,6 +38,11 @@ constexpr std::size_t kRandomLength = 6;
 // it (kill, Ctrl+C, a closed terminal): before dying it removes its temporary file.
 constexpr std::array kEndingSignals{SIGTERM, SIGINT, SIGHUP};
 
+// The folder a temporary file could not be made in for want of write permission.
+struct FolderNotWritable {
+    std::string folder;  // as the path at the end of the links spells it, "." for none
+};
+
 // The name of the temporary file that a signal must remove, NUL-terminated;
 // meaningful while gTemporaryNamed is 1. Preallocated so that the signal
 // handler only reads memory.
@@ -202,13 +207,14 @@ struct Temporary {
 bool CreateUnnamed(const std::string& folder, Temporary& temporary) {
     temporary.file = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (temporary.file != -1) return true;
+    if (errno == EACCES) throw FolderNotWritable{folder};
     // Refusals of O_TMPFILE: by the file system, or by a kernel without it (it opens a directory then).
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
     Fail(errno);
 }
 
 // A new named file beside target, as CreateUnnamed's, its name marked for removal on a signal.
-void CreateNamed(const std::string& target, Temporary& temporary) {
+void CreateNamed(const std::string& target, const std::string& folder, Temporary& temporary) {
     for (int tries = 0; tries < kTemporaryTries; ++tries) {
         temporary.name = TemporaryName(target);
         const EndingSignalsHeld held;
@@ -218,6 +224,7 @@ void CreateNamed(const std::string& target, Temporary& temporary) {
             MarkNamed(temporary.name);
             return;
         }
+        if (errno == EACCES) throw FolderNotWritable{folder};
         if (errno != EEXIST) Fail(errno);
     }
     Fail(EEXIST);
@@ -298,7 +305,7 @@ void Replace(const std::string& target, const QByteArray& bytes, bool unnamed) {
     const std::string folder = FolderOf(target);
     const EndingSignalsHandled handled;
     Temporary temporary;
-    if (!unnamed || !CreateUnnamed(folder, temporary)) CreateNamed(target, temporary);
+    if (!unnamed || !CreateUnnamed(folder, temporary)) CreateNamed(target, folder, temporary);
     try {
         if (exists) KeepOwnerAndMode(temporary.file, existing);
         WriteAll(temporary.file, bytes);
@@ -366,6 +373,9 @@ void PictureFile::Write(const QString& path, const QByteArray& bytes) {
         }
     } catch (const std::system_error& error) {
         throw SimulationError(shown + error.code().message());
+    } catch (const FolderNotWritable& refused) {
+        throw SimulationError(shown + "the folder '" + QFile::decodeName(refused.folder.c_str()).toStdString() +
+                              "' is not writable");
     }
 }
 

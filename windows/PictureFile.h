@@ -21,8 +21,10 @@ public:
     // or socket is opened and written as it is. Every write, sync, close and
     // rename is checked: on failure nothing but the named file was touched,
     // no temporary file is left, and SimulationError says
-    // "Cannot write the picture '<path>': <the system's reason>". Writes from
-    // two threads take turns.
+    // "Cannot write the picture '<path>': <the system's reason>", or, for a
+    // folder that may not be written, "...: the folder '<folder>' is not
+    // writable" with the folder as the path at the end of the links spells it
+    // ("." for a bare name). Writes from two threads take turns.
     static void Write(const QString& path, const QByteArray& bytes);
 };
 

@@ -4,7 +4,8 @@
 # beside it, and the exit status says which signal; an ignored SIGHUP (nohup)
 # does not stop the write; root replacing a user's file keeps its owner,
 # group and mode, and a user replacing root's file in the user's own folder
-# still replaces it.
+# still replaces it; a writable file in a folder that is not writable is
+# refused with the folder's name.
 #
 # The signal cases hold the writer inside fsync(2) through the preloaded
 # SyncStall library, which marks the moment, so the signal lands while the
@@ -226,6 +227,26 @@ owner=$(stat -c '%U %a' "$work/own/fig.svg")
 [ "$owner" = "nobody 644" ] || fail "a user over root's figure in the user's folder made it $owner, not nobody 644"
 holds "$work/own" "fig.svg"
 ok "a user replacing root's figure in the user's own folder"
+
+# A file the user may write in a folder it may not: the folder is named, the file kept.
+# Cases: the path given | the folder the message names | where kirvo runs.
+mkdir "$work/locked" "$work/open"
+install -o nobody -m 644 "$work/old.svg" "$work/locked/fig.svg"
+ln -s ../locked/fig.svg "$work/open/link.svg"
+chown nobody "$work/open"
+while IFS='|' read -r given folder from; do
+    in_folder=(env -C "$from" "${as_nobody[@]}")
+    figure in_folder "$given" "${small[@]}" --demes 2
+    failed_with "$given" "Cannot write the picture '$given': the folder '$folder' is not writable."
+    cmp -s "$work/old.svg" "$work/locked/fig.svg" || fail "$given: the figure in the locked folder changed"
+    holds "$work/locked" "fig.svg"
+    ok "a writable figure in a locked folder, given as $given"
+done <<CASES
+$work/locked/fig.svg|$work/locked|/
+fig.svg|.|$work/locked
+link.svg|../locked|$work/open
+$work/open/link.svg|$work/open/../locked|/
+CASES
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "passed"

@@ -186,10 +186,19 @@ std::string RandomText(std::size_t length) {
     return text;
 }
 
-// A fresh name for a temporary file beside target: ".<target's name>.<random>".
+// A fresh name for a temporary file beside target: ".<target's name>.<random>",
+// or, where that would pass PATH_MAX, a hidden random name no longer than
+// target's own (one random character for a one-character name), so that any
+// path that can be written can be replaced.
 std::string TemporaryName(const std::string& target) {
     const std::string directory = DirectoryOf(target);
-    return directory + "." + target.substr(directory.size(), kNameKept) + "." + RandomText(kRandomLength);
+    const std::string name = target.substr(directory.size());
+    std::size_t length = std::min(name.size(), kNameKept) + kRandomLength + 2;
+    if (directory.size() + length > PATH_MAX - 1) length = name.size();
+    if (length >= kRandomLength + 2)
+        return directory + "." + name.substr(0, length - kRandomLength - 2) + "." + RandomText(kRandomLength);
+    if (length >= 2) return directory + "." + RandomText(length - 1);
+    return directory + RandomText(1);
 }
 
 // A file being written for a replacement: unnamed (O_TMPFILE) where the file

@@ -5,7 +5,7 @@
 # does not stop the write; root replacing a user's file keeps its owner,
 # group and mode, and a user replacing root's file in the user's own folder
 # still replaces it; a writable file in a folder that is not writable is
-# refused with the folder's name.
+# refused with the folder's name; a path of 4,090 bytes is written.
 #
 # The signal cases hold the writer inside fsync(2) through the preloaded
 # SyncStall library, which marks the moment, so the signal lands while the
@@ -247,6 +247,23 @@ fig.svg|.|$work/locked
 link.svg|../locked|$work/open
 $work/open/link.svg|$work/open/../locked|/
 CASES
+
+# A path of 4,090 bytes, the file's name 100 of them.
+# repeat C N: the character C N times.
+repeat() { printf '%*s' "$2" '' | tr ' ' "$1"; }
+long=$work/long
+while [ $((3989 - ${#long})) -gt 400 ]; do long+=/$(repeat d 200); done
+[ $((3989 - ${#long})) -gt 256 ] && long+=/$(repeat e 150)
+long+=/$(repeat e $((3989 - ${#long} - 1)))
+mkdir -p "$long"
+long+=/$(repeat f 96).svg
+[ "${#long}" = 4090 ] || fail "the long path is ${#long} bytes, not 4090"
+cp "$work/old.svg" "$long"
+figure as_root "$long" "${small[@]}" --demes 2
+[ "$status" = 0 ] || fail "a 4,090-byte path: exit status $status: $(cat "$work/err")"
+whole_picture svg "$long" && ! cmp -s "$work/old.svg" "$long" || fail "a 4,090-byte path: no new figure"
+holds "$(dirname "$long")" "$(basename "$long")"
+ok "a 4,090-byte path"
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "passed"

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -43,19 +44,29 @@ struct FolderNotWritable {
     std::string folder;  // as the path at the end of the links spells it, "." for none
 };
 
-// The name of the temporary file that a signal must remove, NUL-terminated;
-// meaningful while gTemporaryNamed is 1. Preallocated so that the signal
-// handler only reads memory.
+// The name of the temporary file that a signal must remove, NUL-terminated,
+// and the file's device and inode; meaningful while gTemporaryNamed is true.
+// Preallocated so that the signal handler only reads memory.
 char gTemporaryName[PATH_MAX];
-volatile std::sig_atomic_t gTemporaryNamed = 0;
+dev_t gTemporaryDevice = 0;
+ino_t gTemporaryInode = 0;
+// Whether a signal must remove gTemporaryName; lock-free, so that a handler
+// in any thread sees the name and inode written before it was set.
+std::atomic<bool> gTemporaryNamed = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 // One replacement at a time in the process, since gTemporaryName is one slot.
 std::mutex gReplacing;
 
 // Removes the named temporary file, if any, then dies of signal by its
 // default action, so that the exit status still says which signal ended it.
-// Async-signal-safe: unlink, sigaction and raise only.
+// The name is removed only while it is still this writer's file: another
+// thread may be about to link it, or have just renamed it over the figure.
+// Async-signal-safe: lstat, unlink, sigaction and raise only.
 void RemoveTemporaryAndDie(int signal) {
-    if (gTemporaryNamed) unlink(gTemporaryName);
+    struct stat named {};
+    if (gTemporaryNamed.load(std::memory_order_acquire) && lstat(gTemporaryName, &named) == 0 &&
+        named.st_dev == gTemporaryDevice && named.st_ino == gTemporaryInode)
+        unlink(gTemporaryName);
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
@@ -110,13 +121,20 @@ private:
     sigset_t previous_{};  // the thread's mask before
 };
 
-// Makes name the file a signal removes (with kEndingSignals held).
-void MarkNamed(const std::string& name) {
-    // A name the system took is shorter than PATH_MAX; anything else is not copied.
-    if (name.size() >= sizeof gTemporaryName) return;
+// Makes name the file a signal removes while it is the file open as file
+// (with kEndingSignals held in this thread).
+void MarkNamed(const std::string& name, int file) {
+    struct stat opened {};
+    // A name the system takes is shorter than PATH_MAX; a file it cannot tell is left alone.
+    if (name.size() >= sizeof gTemporaryName || fstat(file, &opened) != 0) return;
     std::memcpy(gTemporaryName, name.c_str(), name.size() + 1);
-    gTemporaryNamed = 1;
+    gTemporaryDevice = opened.st_dev;
+    gTemporaryInode = opened.st_ino;
+    gTemporaryNamed.store(true, std::memory_order_release);
 }
+
+// Leaves the temporary file's name to this writer again.
+void UnmarkNamed() { gTemporaryNamed.store(false, std::memory_order_release); }
 
 // Raises the system's error number error as a std::system_error.
 [[noreturn]] void Fail(int error) { throw std::system_error(error, std::generic_category()); }
@@ -230,7 +248,7 @@ void CreateNamed(const std::string& target, const std::string& folder, Temporary
         temporary.file = open(temporary.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (temporary.file != -1) {
             temporary.named = true;
-            MarkNamed(temporary.name);
+            MarkNamed(temporary.name, temporary.file);
             return;
         }
         if (errno == EACCES) throw FolderNotWritable{folder};
@@ -266,15 +284,17 @@ void PublishUnnamed(const std::string& target, bool exists, Temporary& temporary
         for (int tries = 0;; ++tries) {
             if (tries == kTemporaryTries) Fail(EEXIST);
             temporary.name = TemporaryName(target);
+            // Marked before it exists, for a signal taken by another thread meanwhile.
+            MarkNamed(temporary.name, temporary.file);
             if (LinkUnnamed(temporary.file, temporary.name) == 0) break;
+            UnmarkNamed();
             if (errno == ENOENT || errno == EPERM) throw Unnameable{};
             if (errno != EEXIST) Fail(errno);
         }
         temporary.named = true;
-        MarkNamed(temporary.name);
         Check(rename(temporary.name.c_str(), target.c_str()));
         temporary.named = false;
-        gTemporaryNamed = 0;
+        UnmarkNamed();
     }
 }
 
@@ -284,7 +304,7 @@ void Discard(Temporary& temporary) noexcept {
     const EndingSignalsHeld held;
     if (temporary.named) unlink(temporary.name.c_str());
     temporary.named = false;
-    gTemporaryNamed = 0;
+    UnmarkNamed();
 }
 
 // Gives file the owner, group and permissions of the file it replaces, as far
@@ -325,7 +345,7 @@ void Replace(const std::string& target, const QByteArray& bytes, bool unnamed) {
             const EndingSignalsHeld held;
             Check(rename(temporary.name.c_str(), target.c_str()));
             temporary.named = false;
-            gTemporaryNamed = 0;
+            UnmarkNamed();
         } else {
             PublishUnnamed(target, exists, temporary);
             // The data went through this descriptor and were synced: its close has nothing left to report.

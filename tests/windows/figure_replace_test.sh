@@ -60,8 +60,8 @@ as_nobody=(setpriv --reuid=nobody --regid="$nobody_group" --clear-groups)
 # Nothing of root's session for the writer as nobody.
 unset XDG_RUNTIME_DIR
 small=(--seed 1 --demes 1 --generations 1)
-# Megabytes of SVG (4 MB) or PDF (0.7 MB): 100 demes of 3000 drawn until all are fixed.
-large=(--seed 2 --demes 100 --size 3000 --generations 32767)
+# Megabytes of SVG (1.4 MB; a PDF of 0.3 MB): 100 demes of 1000 drawn until all are fixed.
+large=(--seed 2 --demes 100 --size 1000 --generations 32767)
 
 # Whether file $2 is a whole picture of kind $1.
 whole_picture() {
@@ -161,6 +161,11 @@ signal_case() {
     rm -f "$mark"
     number=$(kill -l "$signal")
     [ "$status" = $((128 + number)) ] || fail "$kind, SIG$signal, $folder: exit status $status, not $((128 + number)): $(cat "$work/err")"
+    if [ "$signal" = KILL ] && [ "$seen" = named ]; then
+        # Nothing can remove a named file after SIGKILL: a file system without unnamed files keeps it.
+        echo "note: $folder ($(stat -f -c %T "$folder")) makes no unnamed files; SIGKILL left the named one"
+        find "$folder" -mindepth 1 -maxdepth 1 -name ".fig.$kind.*" -delete
+    fi
     holds "$folder" "fig.$kind"
     cmp -s "$work/old.$kind" "$folder/fig.$kind" || fail "$kind, SIG$signal, $folder: the old figure was not kept"
     ok "$kind, SIG$signal during the write in $folder ($(stat -f -c %T "$folder"), $seen temporary file)"

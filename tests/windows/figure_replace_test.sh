@@ -89,6 +89,7 @@ figure() {
     status=0
     timeout 120 "${before[@]}" "$kirvo" "$@" --image "$picture" >"$work/out" 2>"$work/err" || status=$?
 }
+# shellcheck disable=SC2034  # read through figure's nameref
 as_root=()
 
 # Checks the last run failed with the message $2 for the picture $1.
@@ -122,9 +123,10 @@ fi
 # holding $3: "named" for a file beside $3, "unnamed" for an open file of
 # that folder with no name, else "none".
 temporary_kind() {
-    local link names
-    names=$(ls -A "$2" | grep -v -x -F "$3")
-    [ -n "$names" ] && { echo named; return; }
+    local link name
+    for name in "$2"/* "$2"/.[!.]* "$2"/..?*; do
+        [ -e "$name" ] && [ "${name##*/}" != "$3" ] && { echo named; return; }
+    done
     for link in /proc/"$1"/fd/*; do
         case $(readlink "$link") in "$2/#"*" (deleted)") echo unnamed; return ;; esac
     done
@@ -200,8 +202,9 @@ rm -f "$mark"
 status=0
 wait "$pid" || status=$?
 [ "$status" = 0 ] || fail "an ignored SIGHUP stopped the write: exit status $status: $(cat "$work/err")"
-whole_picture svg "$work/tmpfs/fig.svg" && ! cmp -s "$work/old.svg" "$work/tmpfs/fig.svg" ||
+if ! whole_picture svg "$work/tmpfs/fig.svg" || cmp -s "$work/old.svg" "$work/tmpfs/fig.svg"; then
     fail "an ignored SIGHUP: no new figure"
+fi
 holds "$work/tmpfs" "fig.svg"
 ok "an ignored SIGHUP does not stop the write"
 rm -f "$work/tmpfs/fig.svg"
@@ -213,8 +216,9 @@ install -o nobody -g "$nobody_group" -m 640 "$work/old.svg" "$work/theirs/fig.sv
 ln "$work/theirs/fig.svg" "$work/theirs/link.svg"
 figure as_root "$work/theirs/fig.svg" "${small[@]}" --demes 2
 [ "$status" = 0 ] || fail "root over a user's figure: exit status $status: $(cat "$work/err")"
-whole_picture svg "$work/theirs/fig.svg" && ! cmp -s "$work/old.svg" "$work/theirs/fig.svg" ||
+if ! whole_picture svg "$work/theirs/fig.svg" || cmp -s "$work/old.svg" "$work/theirs/fig.svg"; then
     fail "root over a user's figure: no new figure"
+fi
 owner=$(stat -c '%U:%G %a' "$work/theirs/fig.svg")
 [ "$owner" = "nobody:$nobody_group 640" ] || fail "root over a user's figure made it $owner, not nobody:$nobody_group 640"
 cmp -s "$work/old.svg" "$work/theirs/link.svg" || fail "the hard link to the old figure did not keep the old bytes"
@@ -226,8 +230,9 @@ chown nobody "$work/own"
 install -m 644 "$work/old.svg" "$work/own/fig.svg"
 figure as_nobody "$work/own/fig.svg" "${small[@]}" --demes 2
 [ "$status" = 0 ] || fail "a user over root's figure in the user's folder: exit status $status: $(cat "$work/err")"
-whole_picture svg "$work/own/fig.svg" && ! cmp -s "$work/old.svg" "$work/own/fig.svg" ||
+if ! whole_picture svg "$work/own/fig.svg" || cmp -s "$work/old.svg" "$work/own/fig.svg"; then
     fail "a user over root's figure in the user's folder: no new figure"
+fi
 owner=$(stat -c '%U %a' "$work/own/fig.svg")
 [ "$owner" = "nobody 644" ] || fail "a user over root's figure in the user's folder made it $owner, not nobody 644"
 holds "$work/own" "fig.svg"
@@ -240,6 +245,7 @@ install -o nobody -m 644 "$work/old.svg" "$work/locked/fig.svg"
 ln -s ../locked/fig.svg "$work/open/link.svg"
 chown nobody "$work/open"
 while IFS='|' read -r given folder from; do
+    # shellcheck disable=SC2034  # read through figure's nameref
     in_folder=(env -C "$from" "${as_nobody[@]}")
     figure in_folder "$given" "${small[@]}" --demes 2
     failed_with "$given" "Cannot write the picture '$given': the folder '$folder' is not writable."
@@ -266,7 +272,9 @@ long+=/$(repeat f 96).svg
 cp "$work/old.svg" "$long"
 figure as_root "$long" "${small[@]}" --demes 2
 [ "$status" = 0 ] || fail "a 4,090-byte path: exit status $status: $(cat "$work/err")"
-whole_picture svg "$long" && ! cmp -s "$work/old.svg" "$long" || fail "a 4,090-byte path: no new figure"
+if ! whole_picture svg "$long" || cmp -s "$work/old.svg" "$long"; then
+    fail "a 4,090-byte path: no new figure"
+fi
 holds "$(dirname "$long")" "$(basename "$long")"
 ok "a 4,090-byte path"
 

@@ -577,7 +577,7 @@ void PictureTest::clockRunIsTheRunOfItsSeedInKirvo() {
     QVERIFY(menu != nullptr);
     menu->CopyCommand();
     const QRegularExpressionMatch command =
-        QRegularExpression("^kirvo --demes 12 --size 15 --initial-q 0.5 --generations 90 --seed (\\d+)$")
+        QRegularExpression("^LC_ALL=C kirvo --demes 12 --size 15 --initial-q 0.5 --generations 90 --seed (\\d+)$")
             .match(Clipboard());
     QVERIFY2(command.hasMatch(), qPrintable(Clipboard()));
     const QString path = dir_.filePath("clock.png");

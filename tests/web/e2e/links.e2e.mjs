@@ -2,26 +2,13 @@
 // are opened again or during a run, a stopped run that shows its own
 // results, and the window as a screen reader reads it.
 // Usage: KIRVO_SITE=build-web/site node --test tests/web/e2e/links.e2e.mjs
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { kirvo, kirvoLastLine, launch, openPage, runsEnded, serveSite, summaryTexts } from './page.mjs';
+import { kirvo, kirvoLastLine, openPage, runsEnded, shots, summaryTexts, useSite } from './page.mjs';
 
-const shots = process.env.KIRVO_SCREENSHOTS ?? path.resolve(import.meta.dirname, '../../../build-web/screenshots');
-
-/** @type {Awaited<ReturnType<typeof serveSite>>} */
-let server;
-/** @type {import('playwright-core').Browser} */
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = useSite();
 
 /** @param {string} name */
 const box = (name) => `#client [data-name="${name}"]`;
@@ -55,7 +42,7 @@ function kirvoLine(args, locale) {
 }
 
 test('a link made in English replays in German, and one made in German in English', async () => {
-  const english = await openPage(browser, server.url);
+  const english = await openPage(site.browser, site.url);
   await english.context.grantPermissions(['clipboard-read', 'clipboard-write']);
   await english.page.fill(box('Edit3'), '0.37');
   await english.page.click(box('Button1'));
@@ -64,7 +51,7 @@ test('a link made in English replays in German, and one made in German in Englis
   assert.match(fromEnglish, /#demes=10&size=20&initial-q=0\.37&generations=100&seed=\d+$/);
   const englishSummary = await summaryTexts(english.page);
 
-  const german = await openPage(browser, fromEnglish, { locale: 'de-DE' });
+  const german = await openPage(site.browser, fromEnglish, { locale: 'de-DE' });
   await german.context.grantPermissions(['clipboard-read', 'clipboard-write']);
   await runsEnded(german.page, 1);
   assert.deepEqual(await boxTexts(german.page), ['10', '20', '0,37', '100'], 'the box shows what a German user types');
@@ -92,8 +79,8 @@ test('a link made in English replays in German, and one made in German in Englis
 test('the README\'s link, and one from before links carried a point, run in every language', async () => {
   for (const locale of ['en-US', 'de-DE', 'fr-FR']) {
     for (const q of ['0.5', '0%2C5']) {
-      const { page, context } = await openPage(browser,
-        `${server.url}#demes=10&size=20&initial-q=${q}&generations=100&seed=123`, { locale });
+      const { page, context } = await openPage(site.browser,
+        `${site.url}#demes=10&size=20&initial-q=${q}&generations=100&seed=123`, { locale });
       await runsEnded(page, 1);
       assert.equal(await page.$('#error[open]'), null, `${locale} ${q}: no error`);
       assert.deepEqual((await summaryTexts(page)).map((text) => text?.replace(',', '.')),
@@ -111,14 +98,14 @@ const refused = [
 
 test('a link the core refuses is said in the error box, never run with another seed or text', async () => {
   for (const { fragment, message } of refused) {
-    const { page, context } = await openPage(browser, server.url + fragment);
+    const { page, context } = await openPage(site.browser, site.url + fragment);
     await page.waitForSelector('#error[open]');
     assert.equal(await page.textContent('#error-message'), message, fragment);
     assert.equal(await runs(page), 0, fragment);
     await context.close();
   }
   // The core reads the link: "+" is a space and the last seed counts.
-  const { page, context } = await openPage(browser, `${server.url}#initial-q=0+5&seed=abc&seed=7`);
+  const { page, context } = await openPage(site.browser, `${site.url}#initial-q=0+5&seed=abc&seed=7`);
   await page.waitForSelector('#error[open]');
   assert.equal(await page.textContent('#error-message'), "'0 5' is not a valid floating point value.");
   assert.equal(await page.inputValue(box('Edit3')), '0 5');
@@ -126,8 +113,8 @@ test('a link the core refuses is said in the error box, never run with another s
 });
 
 test('the same link opened again runs again; one followed during a run is taken at its end', async () => {
-  const link = `${server.url}#demes=10&size=20&initial-q=0.5&generations=100&seed=123`;
-  const { page, context } = await openPage(browser, link);
+  const link = `${site.url}#demes=10&size=20&initial-q=0.5&generations=100&seed=123`;
+  const { page, context } = await openPage(site.browser, link);
   await runsEnded(page, 1);
   await page.evaluate((url) => { location.href = url; }, link);
   await runsEnded(page, 2, 10000);
@@ -141,9 +128,9 @@ test('the same link opened again runs again; one followed during a run is taken 
   await runsEnded(page, 3, 10000);
 
   await page.evaluate((url) => { location.href = url; },
-    `${server.url}#demes=100&size=16383&initial-q=0.5&generations=32767&seed=5`);
+    `${site.url}#demes=100&size=16383&initial-q=0.5&generations=32767&seed=5`);
   await page.waitForSelector('html[data-running]');
-  await page.evaluate((url) => { location.href = url; }, `${server.url}#demes=7&size=9&initial-q=0.25&generations=40&seed=8`);
+  await page.evaluate((url) => { location.href = url; }, `${site.url}#demes=7&size=9&initial-q=0.25&generations=40&seed=8`);
   await page.waitForTimeout(300);
   assert.equal(await runs(page), 3, 'the run goes on');
   await page.keyboard.press('Escape');
@@ -155,13 +142,13 @@ test('the same link opened again runs again; one followed during a run is taken 
 });
 
 test('Escape shows the stopped run\'s own results; a resize during a run changes nothing shown', async () => {
-  const { page, context } = await openPage(browser, `${server.url}#demes=10&size=20&initial-q=0.5&generations=100&seed=123`);
+  const { page, context } = await openPage(site.browser, `${site.url}#demes=10&size=20&initial-q=0.5&generations=100&seed=123`);
   await runsEnded(page, 1);
   const first = { summary: await summaryTexts(page), bars: await bars(page) };
   assert.equal(first.bars.reduce((a, b) => a + b), 10);
   const worst = ['--seed', '5', '--demes', '100', '--size', '16383', '--initial-q', '0.5'];
   await page.evaluate((url) => { location.href = url; },
-    `${server.url}#demes=100&size=16383&initial-q=0.5&generations=32767&seed=5`);
+    `${site.url}#demes=100&size=16383&initial-q=0.5&generations=32767&seed=5`);
   await page.waitForSelector('html[data-running]');
   await page.setViewportSize({ width: 1100, height: 760 });
   await page.waitForTimeout(400);
@@ -187,7 +174,7 @@ test('Escape shows the stopped run\'s own results; a resize during a run changes
 });
 
 test('a screen reader reads the window in its order, values by their captions, and hears a run end once', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(site.browser, site.url);
   const snapshot = await page.locator('#window').ariaSnapshot();
   assert.ok(!snapshot.includes('application'), snapshot);
   /** The names read, in order, of the lines that matter here. */
@@ -226,7 +213,7 @@ test('a screen reader reads the window in its order, values by their captions, a
     [`Run over. Generation ${summary[0]}, Fix Demes ${summary[1]}, Average Q ${summary[2]}, Fst ${summary[3]}.`]);
 
   await page.evaluate((url) => { location.href = url; },
-    `${server.url}#demes=100&size=16383&initial-q=0.5&generations=32767&seed=5`);
+    `${site.url}#demes=100&size=16383&initial-q=0.5&generations=32767&seed=5`);
   await page.waitForSelector('html[data-running]');
   await page.waitForTimeout(500);
   await page.keyboard.press('Escape');

@@ -2,9 +2,11 @@
 // by a small http server on 127.0.0.1, Debian's Chromium driven headless and
 // offline by playwright-core, and kirvo (KIRVO, default build/bin/kirvo).
 import { createServer } from 'node:http';
+import { mkdirSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const site = process.env.KIRVO_SITE ? path.resolve(process.env.KIRVO_SITE) : '';
@@ -16,6 +18,32 @@ const types = {
   '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.json': 'application/json', '.png': 'image/png',
   '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
 };
+
+/** Where the tests keep their screenshots for a look. */
+export const shots = process.env.KIRVO_SCREENSHOTS ?? path.resolve(import.meta.dirname, '../../../build-web/screenshots');
+mkdirSync(shots, { recursive: true });
+
+/**
+ * The site served and Chromium launched for the tests of one file: filled
+ * in before its first test, closed after its last.
+ * @returns {{url: string, browser: import('playwright-core').Browser}}
+ */
+export function useSite() {
+  const site = { url: '', browser: /** @type {import('playwright-core').Browser} */ (/** @type {unknown} */ (null)) };
+  /** @type {(() => Promise<unknown>)|undefined} */
+  let stop;
+  before(async () => {
+    const server = await serveSite();
+    site.url = server.url;
+    stop = server.close;
+    site.browser = await launch();
+  });
+  after(async () => {
+    await site.browser?.close();
+    await stop?.();
+  });
+  return site;
+}
 
 /** Serves the site folder; resolves to its address and a close function. */
 export async function serveSite() {

@@ -8,37 +8,23 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { PNG } from 'pngjs';
-import { kirvo, launch, runsEnded, serveSite } from './page.mjs';
+import { kirvo, runsEnded, shots, useSite } from './page.mjs';
 
-/** Where the screenshots are kept for a look. */
-const shots = process.env.KIRVO_SCREENSHOTS ?? path.resolve(import.meta.dirname, '../../../build-web/screenshots');
-mkdirSync(shots, { recursive: true });
 
 const texts = ['40', '12', '0.3', '45'];
 const seed = '77';
 const fragment = `#demes=${texts[0]}&size=${texts[1]}&initial-q=${texts[2]}&generations=${texts[3]}&seed=${seed}`;
 const runArgs = ['--seed', seed, '--demes', texts[0], '--size', texts[1], '--initial-q', texts[2], '--generations', texts[3]];
 
-/** @type {Awaited<ReturnType<typeof serveSite>>} */
-let server;
-/** @type {import('playwright-core').Browser} */
-let browser;
+const site = useSite();
 /** @type {string} */
 let folder;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-  folder = mkdtempSync(path.join(tmpdir(), 'kirvo-pixels-'));
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (folder) rmSync(folder, { recursive: true, force: true });
-});
+before(() => { folder = mkdtempSync(path.join(tmpdir(), 'kirvo-pixels-')); });
+after(() => { if (folder) rmSync(folder, { recursive: true, force: true }); });
 
 /** kirvo --image of the run: part 'window', 'plot' or 'chart' at scale. @param {string} part @param {number} scale */
 function kirvoImage(part, scale) {
@@ -53,7 +39,7 @@ function kirvoImage(part, scale) {
  * @param {import('playwright-core').BrowserContextOptions} options
  */
 async function runPage(options) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US', ...options });
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US', ...options });
   await context.route(/^(?!http:\/\/127\.0\.0\.1)/, (route) => route.abort());
   await context.addInitScript(() => {
     const seen = { frame: /** @type {any} */ (null), chart: /** @type {any} */ (null), chartRun: 0 };
@@ -74,7 +60,7 @@ async function runPage(options) {
     };
   });
   const page = await context.newPage();
-  await page.goto(server.url + fragment);
+  await page.goto(site.url + fragment);
   await runsEnded(page, 1);
   await page.waitForFunction(() => /** @type {any} */ (window).kirvoDrawings.chartRun >= 1);
   // The chart the page painted from those operations is on the screen at the next frame.

@@ -3,30 +3,14 @@
 // pinched; the help, the error box and the menu on screen and closable),
 // the picture menu by keyboard, and print from a dark screen.
 // Usage: KIRVO_SITE=build-web/site node --test tests/web/e2e/screens.e2e.mjs
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import pixelmatch from 'pixelmatch';
 import { PNG } from 'pngjs';
-import { launch, openPage, runsEnded, serveSite } from './page.mjs';
+import { openPage, runsEnded, shots, useSite } from './page.mjs';
 
-/** Where the screenshots are kept for a look. */
-const shots = process.env.KIRVO_SCREENSHOTS ?? path.resolve(import.meta.dirname, '../../../build-web/screenshots');
-mkdirSync(shots, { recursive: true });
-
-/** @type {Awaited<ReturnType<typeof serveSite>>} */
-let server;
-/** @type {import('playwright-core').Browser} */
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = useSite();
 
 /** @param {string} name */
 const box = (name) => `#client [data-name="${name}"]`;
@@ -79,7 +63,7 @@ async function unusableTargets(page) {
 
 for (const { name, viewport, upright } of screens) {
   test(`${name}: the window at a scale a finger can use, panned and pinched${upright ? ', turning suggested' : ''}`, async () => {
-    const { page, context, errors } = await openPage(browser, server.url + '#seed=3', { viewport, ...phone });
+    const { page, context, errors } = await openPage(site.browser, site.url + '#seed=3', { viewport, ...phone });
     await runsEnded(page, 1);
     assert.deepEqual(await unusableTargets(page), [], `scale ${await windowScale(page)}`);
     const window = await rectOf(page, '#window');
@@ -120,7 +104,7 @@ for (const { name, viewport, upright } of screens) {
 
 for (const { name, viewport } of screens) {
   test(`${name}: help at the window's scale, on screen, closed by its close box or by Close`, async () => {
-    const { page, context } = await openPage(browser, server.url, { viewport, ...phone });
+    const { page, context } = await openPage(site.browser, site.url, { viewport, ...phone });
     await page.tap(box('Button2'));
     assert.ok(await page.isVisible('#help'));
     assert.ok(onScreen(await rectOf(page, '#help'), viewport), 'the help window on screen');
@@ -155,7 +139,7 @@ test('the error box and the menu fit a 320-wide phone, at the window\'s scale, c
   /** @type {Record<string, number[]>} widths of texts in the boxes over the window's scale, by case */
   const texts = {};
   for (const { name, options, touch } of cases) {
-    const { page, context } = await openPage(browser, server.url, options);
+    const { page, context } = await openPage(site.browser, site.url, options);
     const viewport = /** @type {Size} */ (page.viewportSize());
     const scale = await windowScale(page);
     /** The width of an element's text as drawn. @param {string} selector */
@@ -202,7 +186,7 @@ test('the error box and the menu fit a 320-wide phone, at the window\'s scale, c
 });
 
 test('the picture menu by keyboard: opened by the menu key or Shift+F10, arrows move, focus goes back', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(site.browser, site.url);
   const focused = () => page.evaluate(() => document.activeElement?.getAttribute('data-name') ??
     document.activeElement?.textContent ?? '');
   const menuAt = async () => {
@@ -286,7 +270,7 @@ test('print from a dark screen gives the light window, as from a light one', asy
   /** @type {PNG[]} */
   const pictures = [];
   for (const colorScheme of /** @type {const} */ (['light', 'dark'])) {
-    const { page, context } = await openPage(browser, server.url + seed, { colorScheme });
+    const { page, context } = await openPage(site.browser, site.url + seed, { colorScheme });
     await runsEnded(page, 1);
     pictures.push(await printedPicture(page));
     if (colorScheme === 'dark') {

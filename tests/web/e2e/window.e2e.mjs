@@ -2,32 +2,17 @@
 // its runs against kirvo's, errors, help, tab order, zoom, Escape, screens,
 // the dark scheme and print.
 // Usage: KIRVO_SITE=build-web/test-site node --test tests/web/e2e/
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import pixelmatch from 'pixelmatch';
 import { PNG } from 'pngjs';
-import { kirvo, kirvoLastLine, launch, openPage, runsEnded, serveSite, summaryTexts } from './page.mjs';
+import { kirvo, kirvoLastLine, openPage, runsEnded, shots, summaryTexts, useSite } from './page.mjs';
 
-/** Where the screenshots are kept for a look. */
-const shots = process.env.KIRVO_SCREENSHOTS ?? path.resolve(import.meta.dirname, '../../../build-web/screenshots');
-mkdirSync(shots, { recursive: true });
-
-/** @type {Awaited<ReturnType<typeof serveSite>>} */
-let server;
-/** @type {import('playwright-core').Browser} */
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = useSite();
 
 /** @param {string} name */
 const box = (name) => `#client [data-name="${name}"]`;
@@ -40,7 +25,7 @@ async function copiedLink(page) {
 }
 
 test('the default run: Run focused, Enter runs, the link gives kirvo\'s summary', async () => {
-  const { page, context, errors } = await openPage(browser, server.url);
+  const { page, context, errors } = await openPage(site.browser, site.url);
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Run');
   assert.deepEqual(await page.$$eval('#client input', (inputs) => inputs.map((i) => [i.getAttribute('aria-label'),
@@ -72,7 +57,7 @@ const failures = [
 ];
 
 test('each designed error in the error box, focus back where it was', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(site.browser, site.url);
   for (const { texts, message } of failures) {
     for (const [i, text] of texts.entries()) await page.fill(box(`Edit${i + 1}`), text);
     await page.focus(box('Button1'));
@@ -92,7 +77,7 @@ test('each designed error in the error box, focus back where it was', async () =
 });
 
 test('help opens, closes with Close and Escape, and is the same panel again', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(site.browser, site.url);
   await page.click(box('Button2'));
   assert.ok(await page.isVisible('#help'));
   assert.equal(await page.getAttribute('#help', 'aria-modal'), 'false');
@@ -115,7 +100,7 @@ test('help opens, closes with Close and Escape, and is the same panel again', as
 });
 
 test('Tab steps through the designed tab order', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(site.browser, site.url);
   const order = [];
   for (let i = 0; i < 7; ++i) {
     order.push(await page.evaluate(() => document.activeElement?.getAttribute('data-name')));
@@ -140,7 +125,7 @@ async function chartBecomes(page, than, same) {
 }
 
 test('dragging over the chart zooms and unzooms, with the mouse and by touch', async () => {
-  const { page, context } = await openPage(browser, server.url + '#demes=100&size=20&initial-q=0.5&generations=30&seed=8',
+  const { page, context } = await openPage(site.browser, site.url + '#demes=100&size=20&initial-q=0.5&generations=30&seed=8',
     { hasTouch: true });
   await runsEnded(page, 1);
   await page.waitForTimeout(200);
@@ -180,7 +165,7 @@ test('a link with a seed gives kirvo\'s summary and kirvo --image\'s plot pixels
   const texts = ['30', '25', '0.5', '60'];
   const seed = '2030';
   const fragment = `#demes=${texts[0]}&size=${texts[1]}&initial-q=${texts[2]}&generations=${texts[3]}&seed=${seed}`;
-  const { page, context } = await openPage(browser, server.url + fragment);
+  const { page, context } = await openPage(site.browser, site.url + fragment);
   await runsEnded(page, 1);
   await page.waitForTimeout(200);
   const args = ['--seed', seed, '--demes', texts[0], '--size', texts[1], '--initial-q', texts[2], '--generations', texts[3]];
@@ -208,7 +193,7 @@ test('a link with a seed gives kirvo\'s summary and kirvo --image\'s plot pixels
 });
 
 test('a fragment without a seed fills the boxes and waits for Run', async () => {
-  const { page, context } = await openPage(browser, server.url + '#demes=%2414&size=7&initial-q=0.25');
+  const { page, context } = await openPage(site.browser, site.url + '#demes=%2414&size=7&initial-q=0.25');
   await page.waitForTimeout(300);
   assert.deepEqual(await page.$$eval('#client input', (inputs) => inputs.map((i) => /** @type {HTMLInputElement} */ (i).value)),
     ['$14', '7', '0.25', '100']);
@@ -217,8 +202,8 @@ test('a fragment without a seed fills the boxes and waits for Run', async () => 
 });
 
 test('the worst run: the page answers within 100 ms, draws at 30 frames a second or more, Escape stops it', async () => {
-  const { page, context } = await openPage(browser,
-    server.url + '#demes=100&size=16383&initial-q=0.5&generations=32767&seed=5');
+  const { page, context } = await openPage(site.browser,
+    site.url + '#demes=100&size=16383&initial-q=0.5&generations=32767&seed=5');
   await page.waitForSelector('html[data-running]');
   const measured = await page.evaluate(async () => {
     const root = document.documentElement;
@@ -269,8 +254,8 @@ test('the worst run: the page answers within 100 ms, draws at 30 frames a second
 
 test('the worst run to its end gives kirvo\'s summary', async () => {
   const args = ['--seed', '5', '--demes', '100', '--size', '16383', '--initial-q', '0.5', '--generations', '32767'];
-  const { page, context } = await openPage(browser,
-    server.url + '#demes=100&size=16383&initial-q=0.5&generations=32767&seed=5');
+  const { page, context } = await openPage(site.browser,
+    site.url + '#demes=100&size=16383&initial-q=0.5&generations=32767&seed=5');
   await runsEnded(page, 1, 300000);
   const started = Date.now();
   const line = kirvoLastLine(args).split(' ');
@@ -281,7 +266,7 @@ test('the worst run to its end gives kirvo\'s summary', async () => {
 });
 
 test('the browser language\'s decimal separator reads the boxes and writes the labels', async () => {
-  const { page, context } = await openPage(browser, server.url + '#initial-q=0%2C3&seed=123', { locale: 'de-DE' });
+  const { page, context } = await openPage(site.browser, site.url + '#initial-q=0%2C3&seed=123', { locale: 'de-DE' });
   await runsEnded(page, 1);
   const line = execFileSync(kirvo, ['--seed', '123', '--initial-q', '0,3'], { env: { ...process.env, LC_ALL: 'de_DE.UTF-8' } })
     .toString().trim().split('\n').pop() ?? '';
@@ -299,7 +284,7 @@ test('scale factor 2 and a 768-wide portrait screen show the whole window, every
     { name: 'chromebook-1366', options: { viewport: { width: 1366, height: 768 } }, ratio: 1 },
   ];
   for (const { name, options, ratio } of cases) {
-    const { page, context } = await openPage(browser, server.url + '#seed=3', options);
+    const { page, context } = await openPage(site.browser, site.url + '#seed=3', options);
     await runsEnded(page, 1);
     await page.waitForTimeout(200);
     const fit = await page.evaluate(() => {
@@ -329,7 +314,7 @@ function luminance(rgb) {
 }
 
 test('dark scheme: system-like colours, the plot box white, every text at least 4.5:1 on its pixels', async () => {
-  const { page, context } = await openPage(browser, server.url + '#seed=3', { colorScheme: 'dark' });
+  const { page, context } = await openPage(site.browser, site.url + '#seed=3', { colorScheme: 'dark' });
   await runsEnded(page, 1);
   await page.waitForTimeout(200);
   await page.screenshot({ path: path.join(shots, 'dark.png') });
@@ -359,7 +344,7 @@ test('dark scheme: system-like colours, the plot box white, every text at least 
 });
 
 test('the picture menu: by right click or long press, the link only after a run, the picture saved as PNG', async () => {
-  const { page, context } = await openPage(browser, server.url, { hasTouch: true });
+  const { page, context } = await openPage(site.browser, site.url, { hasTouch: true });
   const items = async () => page.$$eval('#menu button', (buttons) => buttons.map((b) =>
     `${b.textContent}${/** @type {HTMLButtonElement} */ (b).disabled ? ' (off)' : ''}`));
   await page.click('#plot', { button: 'right', position: { x: 100, y: 100 } });
@@ -394,17 +379,17 @@ test('the picture menu: by right click or long press, the link only after a run,
 });
 
 test('a core that cannot load is reported on the page', async () => {
-  const context = await browser.newContext();
+  const context = await site.browser.newContext();
   await context.route(/kirvo_module\.wasm$/, (route) => route.abort());
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(site.url);
   await page.waitForSelector('#failure', { timeout: 30000 });
   assert.match(await page.textContent('#failure') ?? '', /^The simulation could not start in this browser/);
   await context.close();
 });
 
 test('print gives one page with the window\'s picture and nothing of the page around it', async () => {
-  const { page, context } = await openPage(browser, server.url + '#seed=3');
+  const { page, context } = await openPage(site.browser, site.url + '#seed=3');
   await runsEnded(page, 1);
   await page.waitForTimeout(300);
   const pdf = (await page.pdf({ format: 'A4' })).toString('latin1');

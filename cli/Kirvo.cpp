@@ -56,7 +56,7 @@ void RunReplicates(const KirvoOptions& options, const std::string& separator, st
                        ',' + std::to_string(r.FixedDemes) + ',' + std::to_string(r.FixedA) + ',' +
                        std::to_string(r.Lost) + ',' + ShortestReal(r.AverageQ) + ',' + ShortestReal(r.Fst) + '\n');
     });
-    err << ReplicateReportText(tally);
+    err << drawing::ReplicateReportText(tally);
 }
 
 // The seed of the run: --seed's, or one from the clock, told on stderr so

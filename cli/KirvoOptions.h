@@ -17,6 +17,8 @@ enum class FigurePart {
     Window,  // the whole client area
     Plot,    // the plot box alone
     Chart,   // the chart alone
+    Theory,      // the "Compare with Theory" picture of the run
+    Replicates,  // the "Repeat Run" picture of the experiment (with --replicates)
 };
 
 struct KirvoOptions {

@@ -32,7 +32,8 @@ std::string ShellWord(const std::string& text) {
     return word + "'";
 }
 
-std::string RunCommand(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator) {
+std::string RunCommand(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator,
+                       std::optional<std::uint32_t> replicates) {
     std::string initialQ = texts.InitialQ;
     if (separator != "." && !separator.empty()) initialQ = WithPoint(initialQ, separator);
     // A point or a comma means one thing to kirvo in one locale and another in
@@ -41,7 +42,7 @@ std::string RunCommand(const ParameterTexts& texts, std::uint64_t seed, const st
     const std::string command = separated ? "LC_ALL=C kirvo" : "kirvo";
     return command + " --demes " + ShellWord(texts.DemeCount) + " --size " + ShellWord(texts.DemeSize) +
            " --initial-q " + ShellWord(initialQ) + " --generations " + ShellWord(texts.Generations) + " --seed " +
-           std::to_string(seed);
+           std::to_string(seed) + (replicates ? " --replicates " + std::to_string(*replicates) : "");
 }
 
 }  // namespace kirvo::cli

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Records.h"
@@ -14,7 +15,9 @@ namespace kirvo::cli {
 // reads Initial Q with its own locale's separator, so the window's separator
 // is written as "." and a command whose Initial Q holds a point or a comma
 // runs kirvo under LC_ALL=C: the same run (or the same error) in every locale.
-std::string RunCommand(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator);
+// With replicates, " --replicates R" ends it: the experiment whose base seed is seed.
+std::string RunCommand(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator,
+                       std::optional<std::uint32_t> replicates = std::nullopt);
 
 // text as one word of a POSIX shell: as it is when it holds only letters,
 // digits and _ - . , : / + @ % =, else in single quotes ("'" as '\'').

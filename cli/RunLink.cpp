@@ -131,6 +131,7 @@ std::string Replaced(const std::string& text, const std::string& from, const std
 struct PairsRead {
     LinkedRun Run;                    // texts read over the boxes'
     std::optional<std::string> Seed;  // the last seed's text
+    std::optional<std::string> Replicates;  // the last replicates' text
     bool InitialQ = false;            // whether Initial Q came from the link
 };
 
@@ -141,6 +142,10 @@ void ReadPair(const std::string& pair, PairsRead& read) {
     const std::string value = eq == std::string::npos ? "" : PercentDecoded(pair.substr(eq + 1));
     if (key == "seed") {
         read.Seed = value;
+        return;
+    }
+    if (key == "replicates") {
+        read.Replicates = value;
         return;
     }
     for (const auto& [name, text] : TextKeys()) {
@@ -162,18 +167,21 @@ std::string WindowDecimal(const std::string& text, const std::string& separator)
     return text;
 }
 
-std::string LinkFragment(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator) {
+std::string LinkFragment(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator,
+                         std::optional<std::uint32_t> replicates) {
     ParameterTexts linked = texts;
     linked.InitialQ = LinkDecimal(texts.InitialQ, separator);
     std::string fragment = "#";
     for (const auto& [name, text] : TextKeys()) {
         fragment.append(name).append("=").append(PercentEncoded(linked.*text)).append("&");
     }
-    return fragment.append("seed=").append(std::to_string(seed));
+    fragment.append("seed=").append(std::to_string(seed));
+    if (replicates) fragment.append("&replicates=").append(std::to_string(*replicates));
+    return fragment;
 }
 
 LinkedRun ReadLinkFragment(const std::string& fragment, const ParameterTexts& boxes, const std::string& separator) {
-    PairsRead read{{boxes, std::nullopt}, std::nullopt};
+    PairsRead read{{boxes, std::nullopt, std::nullopt}, std::nullopt, std::nullopt};
     std::size_t start = fragment.rfind('#', 0) == 0 ? 1 : 0;
     while (start <= fragment.size()) {
         std::size_t end = fragment.find('&', start);
@@ -186,6 +194,7 @@ LinkedRun ReadLinkFragment(const std::string& fragment, const ParameterTexts& bo
     // kirvo's own reading of --seed, with its message for a bad one; only the
     // last seed counts, so an earlier bad one is no error.
     if (read.Seed) run.Seed = ParseOptions({"--seed", *read.Seed}).Seed;
+    if (read.Replicates) run.Replicates = ParseOptions({"--replicates", *read.Replicates}).Replicates;
     return run;
 }
 

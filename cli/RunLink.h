@@ -21,12 +21,16 @@ namespace kirvo::cli {
 struct LinkedRun {
     ParameterTexts Texts;               // the four texts, as the reading window's boxes take them
     std::optional<std::uint64_t> Seed;  // the run's seed; none: the boxes wait for Run
+    std::optional<std::uint32_t> Replicates;  // replicates=R: Repeat Run runs R replicates from Seed (the clock's without one)
 };
 
 // The fragment, "#" first, of the run of texts and seed, typed in a window
 // whose decimal separator is `separator`: every byte of a text but
 // A-Z a-z 0-9 - . _ ~ written as %XX (UTF-8 bytes, capital hex).
-std::string LinkFragment(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator);
+// With replicates, "&replicates=R" follows the seed: the experiment of R
+// replicates whose base seed is seed, as kirvo --replicates R --seed seed.
+std::string LinkFragment(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator,
+                         std::optional<std::uint32_t> replicates = std::nullopt);
 
 // The texts and seed a fragment (with or without its "#") gives to a window
 // whose decimal separator is `separator`. Decoded as a browser decodes a
@@ -34,7 +38,8 @@ std::string LinkFragment(const ParameterTexts& texts, std::uint64_t seed, const 
 // decoded as values are; bytes that are not UTF-8, and NUL, which no box can
 // hold, become U+FFFD. A key other than the five is ignored, a missing text
 // keeps the one of boxes, a repeated key (the seed too) takes its last value.
-// Throws UsageError with kirvo's message for a seed --seed would refuse.
+// Throws UsageError with kirvo's message for a seed --seed would refuse, or
+// a replicates count --replicates would refuse.
 LinkedRun ReadLinkFragment(const std::string& fragment, const ParameterTexts& boxes, const std::string& separator);
 
 // text as a link carries it: a decimal number typed with `separator` (one

@@ -54,11 +54,36 @@ constexpr std::array kHelpControls{
     ControlLayout{"Button1", Button, 600, 456, 75, 25, "Close", 1},
 };
 
+constexpr std::array kTheoryControls{
+    ControlLayout{"Image1", Picture, 8, 8, 640, 560, "", 0},
+    ControlLayout{"Button1", Button, 8, 576, 100, 25, "Copy Picture", 1},
+    ControlLayout{"Button2", Button, 116, 576, 100, 25, "Save Picture As…", 2},
+    ControlLayout{"Button3", Button, 548, 576, 100, 25, "Close", 3},
+};
+
+constexpr std::array kRepeatControls{
+    ControlLayout{"Label1", Label, 8, 12, 0, 0, "Replicates", 0},
+    ControlLayout{"Edit1", Edit, 72, 8, 73, 21, "100", 1},
+    ControlLayout{"Button1", Button, 156, 6, 75, 25, "Run", 2},
+    ControlLayout{"Button2", Button, 240, 6, 75, 25, "Stop", 3},
+    ControlLayout{"Progress1", Progress, 324, 8, 324, 21, "", 0},
+    ControlLayout{"Label2", Label, 8, 36, 0, 0, "", 0},
+    ControlLayout{"Image1", Picture, 8, 56, 640, 520, "", 0},
+    ControlLayout{"Button3", Button, 8, 584, 100, 25, "Copy Picture", 4},
+    ControlLayout{"Button4", Button, 116, 584, 100, 25, "Save Picture As…", 5},
+    ControlLayout{"Button5", Button, 224, 584, 100, 25, "Copy CSV", 6},
+    ControlLayout{"Button6", Button, 332, 584, 100, 25, "Copy Link", 7},
+    ControlLayout{"Button7", Button, 440, 584, 100, 25, "Copy Command", 8},
+    ControlLayout{"Button8", Button, 548, 584, 100, 25, "Close", 9},
+};
+
 constexpr int kSizingFrame = 4;  // the assumed frame's width on every side, pixels
 constexpr int kCaptionBar = 19;  // the assumed caption bar's height, pixels
 
 constexpr WindowLayout kMainWindow{"Kirvo Simulation ", 77, 67, 971, 648, 961, 613, kMainControls};
 constexpr WindowLayout kHelpWindow{"Help", 166, 152, 741, 593, 722, 481, kHelpControls};
+constexpr WindowLayout kTheoryWindow{"Compare with Theory", 120, 90, 664, 636, 656, 609, kTheoryControls};
+constexpr WindowLayout kRepeatWindow{"Repeat Run", 140, 110, 664, 644, 656, 617, kRepeatControls};
 
 }  // namespace
 
@@ -69,6 +94,10 @@ Extent ClientArea(int width, int height) {
 const WindowLayout& MainWindowLayout() { return kMainWindow; }
 
 const WindowLayout& HelpWindowLayout() { return kHelpWindow; }
+
+const WindowLayout& TheoryWindowLayout() { return kTheoryWindow; }
+
+const WindowLayout& RepeatWindowLayout() { return kRepeatWindow; }
 
 const ControlLayout& FindControl(const WindowLayout& window, std::string_view name) {
     for (const ControlLayout& control : window.Controls) {

@@ -1,4 +1,4 @@
-// The designed layout of the program's two windows: caption, place and size
+// The designed layout of the program's windows: caption, place and size
 // of each window, and every control's name, kind, place, size, text and tab
 // stop. The Qt windows build themselves from it; the web page lays out the
 // same windows from it.
@@ -15,6 +15,8 @@ enum class ControlKind {
     Edit,    // a one-line edit box
     Button,  // a push button
     Chart,   // the distribution chart
+    Picture, // a drawing from the core (TheoryDrawing, ReplicateDrawing), Width x Height pixels
+    Progress,  // a progress bar
 };
 
 // One control as designed (client-area pixels at 96 pixels per inch).
@@ -61,6 +63,16 @@ const WindowLayout& MainWindowLayout();
 
 // The help window Form2.
 const WindowLayout& HelpWindowLayout();
+
+// "Compare with Theory" (Form3): the run on screen beside drift theory, its
+// picture (Image1), Copy Picture, Save Picture As… and Close.
+const WindowLayout& TheoryWindowLayout();
+
+// "Repeat Run" (Form4): the number of replicates (Edit1, captioned by
+// Label1), Run, Stop, the progress bar and its text (Label2), the
+// experiment's picture (Image1), and Copy Picture, Save Picture As…, Copy
+// CSV, Copy Link, Copy Command and Close.
+const WindowLayout& RepeatWindowLayout();
 
 // The control of window named name; throws std::out_of_range("No control <name>") when it has none.
 const ControlLayout& FindControl(const WindowLayout& window, std::string_view name);

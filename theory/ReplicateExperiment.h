@@ -2,6 +2,8 @@
 // with its own Simulation and a seed derived from the base seed and its number.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +28,8 @@ struct ReplicateResult {
     std::uint64_t FixationSum2 = 0;  // sum of its squares
     std::uint64_t LossSum = 0;       // sum over the lost demes of the generation they were lost in
     std::uint64_t LossSum2 = 0;      // sum of its squares
+    std::array<std::int16_t, kMaxDemes> FixedAt{};  // generations the FixedA demes were fixed in, first FixedA entries, deme order
+    std::array<std::int16_t, kMaxDemes> LostAt{};   // generations the Lost demes were lost in, first Lost entries
 };
 
 // Starts a thread running work; throws std::system_error when the system
@@ -44,10 +48,18 @@ public:
     // texts that would fail (unreadable, out of range, a zero).
     RunParameters CheckedParameters() const;
 
-    // Runs every replicate and hands each result to sink, in replicate order
-    // whatever the number of threads; the first error (a run's, or sink's)
-    // ends the experiment and passes out.
-    void Run(const std::function<void(const ReplicateResult&)>& sink) const;
+    // Runs every replicate and hands each result to sink on the calling
+    // thread, in replicate order whatever the number of threads, each as soon
+    // as it and every replicate before it are done (a progress bar moves
+    // with the work); the first error (a run's, or sink's) ends the
+    // experiment and passes out. stop, when given: once it reads true no
+    // further replicate starts, the results of every replicate before the
+    // first one not run still reach sink, and Run returns normally.
+    void Run(const std::function<void(const ReplicateResult&)>& sink,
+             const std::atomic<bool>* stop = nullptr) const;
+
+    std::uint32_t Count() const { return count_; }
+    std::uint64_t BaseSeed() const { return baseSeed_; }
 
     // The seed of replicate (1..count): a SplitMix64 output of the base seed
     // and the replicate number alone.

@@ -347,6 +347,8 @@ const char* KindName(drawing::ControlKind kind) {
         case drawing::ControlKind::Edit: return "edit";
         case drawing::ControlKind::Button: return "button";
         case drawing::ControlKind::Chart: return "chart";
+        case drawing::ControlKind::Picture: return "picture";
+        case drawing::ControlKind::Progress: return "progress";
     }
     return "";
 }

@@ -173,3 +173,82 @@ const char* kirvo_page_chart_area(int width, int height, int scalable, int panel
 int kirvo_page_chart_drag(int width, int height, int scalable, int panel, int x0, int y0, int x1, int y1);
 
 }  // extern "C"
+
+// ---- Compare with Theory: the run begun last beside drift theory ----
+extern "C" {
+
+// The theory picture (TheoryDrawing) of the run begun last at its last
+// generation so far (updated as it goes, final once it ended), as JSON
+// drawing operations; `scalable` as for kirvo_plot_frame; "" before the
+// first run began.
+const char* kirvo_theory_picture(int scalable);
+
+// Its description for a screen reader (TheoryDescription); "" before the first run.
+const char* kirvo_theory_description();
+
+}  // extern "C"
+
+// ---- Repeat Run: a replicate experiment of the current texts ----
+// One experiment at a time, of the texts and separator set. A worker runs it
+// alone (kirvo_replicates_advance), or several workers each run replicates
+// with kirvo_replicate_run and one of them adds every result in replicate
+// order with kirvo_replicate_add: the same numbers either way.
+extern "C" {
+
+// Begins an experiment: `count` the replicates' text as kirvo's
+// --replicates reads it (1 to 1000000), `seed` as for kirvo_begin ("" from
+// the clock). Returns 1 when it began, 0 when the count, the seed or the
+// texts fail (kirvo_error_message tells why, in kirvo's words; the last
+// experiment's results stay).
+int kirvo_replicates_begin(const char* count, const char* seed);
+
+// Runs up to `replicates` (>= 1) more replicates in order and adds them.
+// Returns 0 while some remain, 1 when all are done, -1 when one failed
+// (kirvo_error_message).
+int kirvo_replicates_advance(int replicates);
+
+// Runs replicate `replicate` (1..count) of the experiment begun, adding
+// nothing: its result as JSON {"replicate":…,"seed":"…","generation":…,
+// "fixedDemes":…,"fixedA":…,"lost":…,"averageQ":…,"fst":…,"fixationSum":"…",
+// "fixationSum2":"…","lossSum":"…","lossSum2":"…","fixedAt":[…],"lostAt":[…]}
+// (64-bit numbers as decimal strings, reals in their shortest round-trip
+// form); "" when it failed (kirvo_error_message).
+const char* kirvo_replicate_run(int replicate);
+
+// Adds a result kirvo_replicate_run gave (of any worker's module with the
+// same texts, seed and count); results must come in replicate order.
+// Returns 1 when added, 0 when it is not the next replicate or not a result.
+int kirvo_replicate_add(const char* result);
+
+// Replicates done (added) of the experiment begun, and their number asked for.
+int kirvo_replicates_done();
+int kirvo_replicates_count();
+
+// The base seed of the experiment begun, in decimal.
+const char* kirvo_replicates_seed();
+
+// "37 of 100 replicates, about 12 s left" after elapsed seconds (ReplicateProgressText).
+const char* kirvo_replicates_progress(double elapsedSeconds);
+
+// The experiment's picture (ReplicateDrawing) of the replicates done, as
+// JSON drawing operations; `scalable` as for kirvo_plot_frame; its
+// description; kirvo --replicates's summary text (its standard error); and
+// its CSV of the replicates done (its standard output). "" before the first
+// experiment began.
+const char* kirvo_replicates_picture(int scalable);
+const char* kirvo_replicates_description();
+const char* kirvo_replicates_report();
+const char* kirvo_replicates_csv();
+
+// The link and the kirvo command of the experiment begun last, as
+// kirvo_run_link and kirvo_run_command with "&replicates=R" and
+// "--replicates R"; "" before one.
+const char* kirvo_replicates_link(const char* address);
+const char* kirvo_replicates_command();
+
+// What kirvo_read_link read for replicates: its decimal text, "" when the
+// link had none (kirvo_read_link returns -1 with kirvo's --replicates
+// message for a count it refuses).
+const char* kirvo_link_replicates();
+
+}  // extern "C"

@@ -9,7 +9,7 @@
 
 #include "ReplicateReport.h"
 
-namespace kirvo::cli {
+namespace kirvo::drawing {
 namespace {
 
 // One replicate of demes of N = 10 from q0, run to generation limit, with

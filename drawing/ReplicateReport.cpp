@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace kirvo::cli {
+namespace kirvo::drawing {
 namespace {
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -94,4 +94,4 @@ std::string ReplicateReportText(const ReplicateTally& t) {
     return text;
 }
 
-}  // namespace kirvo::cli
+}  // namespace kirvo::drawing

@@ -5,7 +5,7 @@
 
 #include "ReplicateTally.h"
 
-namespace kirvo::cli {
+namespace kirvo::drawing {
 
 // Shares of all demes fixed for A and lost, and the mean generations of
 // fixation and of loss with their 95 % intervals (none for a mean of a
@@ -14,4 +14,4 @@ namespace kirvo::cli {
 // those words mean, for a reader without the manual.
 std::string ReplicateReportText(const ReplicateTally& tally);
 
-}  // namespace kirvo::cli
+}  // namespace kirvo::drawing

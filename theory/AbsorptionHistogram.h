@@ -1,0 +1,58 @@
+// When the demes of a replicate experiment were fixed for A and lost: the
+// generations 1..limit in equal bins, counted over every replicate, with the
+// exact Wright-Fisher chain's expected count in each bin beside them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ReplicateExperiment.h"
+
+namespace kirvo {
+
+class AbsorptionHistogram {
+public:
+    // Most bins the generations are cut into.
+    static constexpr int kMaxBins = 50;
+
+    // For runs of parameters: Bins() = min(Generations, kMaxBins) bins of
+    // BinWidth() = ceil(Generations / Bins()) generations each (the last
+    // may reach past the limit).
+    explicit AbsorptionHistogram(const RunParameters& parameters);
+
+    // Counts one replicate's fixations and losses (its FixedAt and LostAt).
+    void Add(const ReplicateResult& result);
+
+    int Bins() const;
+    int BinWidth() const;
+    // First generation of bin b (0..Bins()-1): 1 + b x BinWidth().
+    int BinStart(int b) const;
+    std::uint64_t Replicates() const;
+    // Demes fixed for A (lost) in the generations of bin b, over every replicate added.
+    const std::vector<std::uint64_t>& FixedCounts() const;
+    const std::vector<std::uint64_t>& LostCounts() const;
+
+    // Whether the chain's expectation is known: q0 in (0, 1) and
+    // 2N <= WrightFisherChain::kMaxCopies.
+    bool HasExpected() const;
+    // Replicates() x DemeCount x the chain's probability that a deme is
+    // fixed for A (lost) in the generations of bin b; empty without it. The
+    // chain is carried to the generation limit once, at the first call (it
+    // stops early once every deme is fixed or lost to double precision).
+    std::vector<double> ExpectedFixed();
+    std::vector<double> ExpectedLost();
+
+private:
+    // The chain's P(fixed for A in bin b), P(lost in bin b), worked out once.
+    void WorkOutChain();
+
+    RunParameters parameters_;
+    int bins_ = 1;
+    int binWidth_ = 1;
+    std::uint64_t replicates_ = 0;
+    std::vector<std::uint64_t> fixed_, lost_;
+    bool chainDone_ = false;
+    std::vector<double> chainFixed_, chainLost_;  // per bin, per deme
+};
+
+}  // namespace kirvo

@@ -103,11 +103,13 @@ ReplicateResult ReplicateExperiment::RunOne(std::uint32_t replicate) const {
     return result;
 }
 
-void ReplicateExperiment::Run(const std::function<void(const ReplicateResult&)>& sink) const {
+void ReplicateExperiment::Run(const std::function<void(const ReplicateResult&)>& sink,
+                              const std::atomic<bool>* stop) const {
     // Wide, so that no thread count makes a round wrap around to nothing.
     const std::uint64_t round = std::uint64_t{kRoundPerThread} * threads_;
     std::vector<ReplicateResult> results;
-    for (std::uint32_t done = 0; done < count_; done += static_cast<std::uint32_t>(results.size())) {
+    for (std::uint32_t done = 0; done < count_ && !(stop && *stop);
+         done += static_cast<std::uint32_t>(results.size())) {
         results.assign(static_cast<std::size_t>(std::min<std::uint64_t>(round, count_ - done)), ReplicateResult{});
         RunRound(done + 1, results);
         // Results leave in replicate order, so the output is the same for any thread count.

@@ -41,6 +41,41 @@ TEST(RunLinkTest, FragmentIsTheDocumentedForm) {
     for (const auto& c : cases) EXPECT_EQ(LinkFragment(c.Texts, c.Seed, "."), c.Fragment);
 }
 
+// An experiment's link: its replicate count after the seed, read back as
+// kirvo's --replicates reads it; a run's link opens no experiment.
+TEST(RunLinkTest, ReplicatesTravelWithTheSeed) {
+    const ParameterTexts texts{"10", "20", "0.5", "100"};
+    EXPECT_EQ(LinkFragment(texts, 7, ".", 200), "#demes=10&size=20&initial-q=0.5&generations=100&seed=7&replicates=200");
+    const struct {
+        const char* Fragment;
+        std::optional<std::uint64_t> Seed;
+        std::optional<std::uint32_t> Replicates;
+    } cases[] = {
+        {"#demes=10&seed=7&replicates=200", 7, 200},
+        {"#replicates=1000000", std::nullopt, 1000000},
+        {"#replicates=abc&replicates=3", std::nullopt, 3},
+        {"#seed=5", 5, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const LinkedRun run = ReadLinkFragment(c.Fragment, texts, ".");
+        EXPECT_EQ(run.Seed, c.Seed) << c.Fragment;
+        EXPECT_EQ(run.Replicates, c.Replicates) << c.Fragment;
+    }
+    for (const auto& [fragment, message] : {
+             std::pair{"#replicates=0", "--replicates needs a whole number of at least 1, not '0'"},
+             std::pair{"#replicates=1000001", "--replicates takes at most 1000000, not '1000001'"},
+             std::pair{"#replicates=", "--replicates needs a whole number of at least 1, not ''"},
+             std::pair{"#replicates=3&replicates=x", "--replicates needs a whole number of at least 1, not 'x'"},
+         }) {
+        try {
+            ReadLinkFragment(fragment, texts, ".");
+            ADD_FAILURE() << fragment << " was taken";
+        } catch (const UsageError& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+}
+
 TEST(RunLinkTest, FragmentReadAsABrowserReadsAQuery) {
     const ParameterTexts boxes{"10", "20", "0.5", "100"};
     const struct {
@@ -238,6 +273,8 @@ TEST(RunCommandTest, CommandIsKirvosOwnLine) {
          "kirvo --demes '' --size '$14' --initial-q 'it'\\''s' --generations 'a b' --seed 18446744073709551615"},
     };
     for (const auto& c : cases) EXPECT_EQ(RunCommand(c.Texts, c.Seed, c.Separator), c.Command);
+    EXPECT_EQ(RunCommand({"10", "20", "0,5", "100"}, 9, ",", 200),
+              "LC_ALL=C kirvo --demes 10 --size 20 --initial-q 0.5 --generations 100 --seed 9 --replicates 200");
 }
 
 }  // namespace

@@ -15,9 +15,10 @@ public:
     // Most bins the generations are cut into.
     static constexpr int kMaxBins = 50;
 
-    // For runs of parameters: Bins() = min(Generations, kMaxBins) bins of
-    // BinWidth() = ceil(Generations / Bins()) generations each (the last
-    // may reach past the limit).
+    // For runs of parameters: bins of BinWidth() = ceil(Generations /
+    // kMaxBins) generations each, Bins() = ceil(Generations / BinWidth()) of
+    // them, at most kMaxBins (the last may reach past the limit; no bin
+    // starts past it).
     explicit AbsorptionHistogram(const RunParameters& parameters);
 
     // Counts one replicate's fixations and losses (its FixedAt and LostAt).
@@ -45,6 +46,9 @@ public:
 private:
     // The chain's P(fixed for A in bin b), P(lost in bin b), worked out once.
     void WorkOutChain();
+    // Replicates() x DemeCount x perDeme (chainFixed_ or chainLost_, worked
+    // out first); empty without the chain.
+    std::vector<double> Expected(const std::vector<double>& perDeme);
 
     RunParameters parameters_;
     int bins_ = 1;

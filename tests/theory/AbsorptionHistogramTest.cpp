@@ -1,0 +1,211 @@
+// The histogram of the generations in which demes were fixed for A and
+// lost: its bins, its counts, and the exact chain's expected counts, which
+// add up to the chain's share fixed by the limit and fit simulated
+// replicates by a chi-square test that rejects a slightly wrong model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "AbsorptionHistogram.h"
+#include "ReplicateExperiment.h"
+#include "WrightFisherChain.h"
+
+namespace kirvo {
+namespace {
+
+RunParameters Parameters(int demes, int size, double q0, int generations) {
+    RunParameters p;
+    p.DemeCount = static_cast<std::uint8_t>(demes);
+    p.DemeSize = static_cast<std::uint16_t>(size);
+    p.InitialQ = q0;
+    p.Generations = static_cast<std::int16_t>(generations);
+    return p;
+}
+
+struct BinCase {
+    int Generations;
+    int Bins;
+    int Width;
+};
+
+class HistogramBins : public testing::TestWithParam<BinCase> {};
+
+TEST_P(HistogramBins, CoverTheGenerationsInEqualBinsNoneStartingPastTheLimit) {
+    const auto [generations, bins, width] = GetParam();
+    const AbsorptionHistogram histogram(Parameters(3, 10, 0.5, generations));
+    EXPECT_EQ(histogram.Bins(), bins);
+    EXPECT_EQ(histogram.BinWidth(), width);
+    EXPECT_EQ(histogram.BinStart(0), 1);
+    EXPECT_LE(histogram.BinStart(histogram.Bins() - 1), generations);
+    EXPECT_GE(histogram.BinStart(histogram.Bins() - 1) + width - 1, generations);
+    EXPECT_EQ(histogram.FixedCounts().size(), static_cast<std::size_t>(bins));
+    EXPECT_EQ(histogram.LostCounts().size(), static_cast<std::size_t>(bins));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, HistogramBins,
+                         testing::Values(BinCase{1, 1, 1}, BinCase{7, 7, 1}, BinCase{50, 50, 1}, BinCase{51, 26, 2},
+                                         BinCase{60, 30, 2}, BinCase{100, 50, 2}, BinCase{101, 34, 3},
+                                         BinCase{32767, 50, 656}));
+
+TEST(AbsorptionHistogramTest, CountsEachFixationAndLossInTheBinOfItsGeneration) {
+    AbsorptionHistogram histogram(Parameters(5, 10, 0.5, 100));  // bins of 2 generations
+    ReplicateResult r;
+    r.FixedA = 3;
+    r.FixedAt = {1, 2, 100};
+    r.Lost = 2;
+    r.LostAt = {3, 3};
+    // Entries past FixedA and Lost are not generations of this replicate.
+    r.FixedAt[3] = 50;
+    histogram.Add(r);
+    histogram.Add(r);
+    EXPECT_EQ(histogram.Replicates(), 2u);
+    std::vector<std::uint64_t> fixed(50, 0), lost(50, 0);
+    fixed[0] = 4;
+    fixed[49] = 2;
+    lost[1] = 4;
+    EXPECT_EQ(histogram.FixedCounts(), fixed);
+    EXPECT_EQ(histogram.LostCounts(), lost);
+}
+
+struct ChainCase {
+    int Demes, DemeSize;
+    double InitialQ;
+    int Generations;
+};
+
+class ExpectedBins : public testing::TestWithParam<ChainCase> {};
+
+TEST_P(ExpectedBins, AddUpToTheChainsSharesByTheLimit) {
+    const auto [demes, size, q0, generations] = GetParam();
+    AbsorptionHistogram histogram(Parameters(demes, size, q0, generations));
+    ASSERT_TRUE(histogram.HasExpected());
+    for (int i = 0; i < 7; ++i) histogram.Add(ReplicateResult{});
+    const std::vector<double> fixed = histogram.ExpectedFixed();
+    const std::vector<double> lost = histogram.ExpectedLost();
+    ASSERT_EQ(fixed.size(), static_cast<std::size_t>(histogram.Bins()));
+    ASSERT_EQ(lost.size(), fixed.size());
+    const WrightFisherChain::MeanTimes exact = WrightFisherChain::MeanAbsorptionTimes(2 * size, q0, generations);
+    const double all = 7.0 * demes;
+    EXPECT_NEAR(std::accumulate(fixed.begin(), fixed.end(), 0.0), all * exact.FixedBy, 1e-12 * all);
+    EXPECT_NEAR(std::accumulate(lost.begin(), lost.end(), 0.0), all * exact.LostBy, 1e-12 * all);
+    for (std::size_t b = 0; b < fixed.size(); ++b) {
+        EXPECT_GE(fixed[b], 0.0) << b;
+        EXPECT_GE(lost[b], 0.0) << b;
+    }
+}
+
+// Limits that cut the runs short, and ones that let every deme end.
+INSTANTIATE_TEST_SUITE_P(Small, ExpectedBins,
+                         testing::Values(ChainCase{10, 10, 0.5, 32767}, ChainCase{3, 5, 0.2, 40},
+                                         ChainCase{20, 50, 0.7, 150}, ChainCase{1, 1, 0.5, 60},
+                                         ChainCase{4, 30, 0.05, 7}));
+
+struct NoChainCase {
+    int DemeSize;
+    double InitialQ;
+};
+
+class NoExpectedBins : public testing::TestWithParam<NoChainCase> {};
+
+TEST_P(NoExpectedBins, WhereTheChainIsNotCarriedOrNoDemeCanDrift) {
+    const auto [size, q0] = GetParam();
+    AbsorptionHistogram histogram(Parameters(5, size, q0, 100));
+    histogram.Add(ReplicateResult{});
+    EXPECT_FALSE(histogram.HasExpected());
+    EXPECT_TRUE(histogram.ExpectedFixed().empty());
+    EXPECT_TRUE(histogram.ExpectedLost().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoExpectedBins,
+                         testing::Values(NoChainCase{1001, 0.5}, NoChainCase{10, 0.0}, NoChainCase{10, 1.0},
+                                         NoChainCase{10, 1.5}, NoChainCase{10, -0.5}));
+
+// Pearson's statistic of observed against expected counts, neighbouring
+// cells pooled until each expects at least 5; and its degrees of freedom.
+struct ChiSquare {
+    double Statistic = 0.0;
+    int DegreesOfFreedom = 0;
+};
+
+ChiSquare GoodnessOfFit(const std::vector<double>& observed, const std::vector<double>& expected) {
+    std::vector<double> pooledObserved, pooledExpected;
+    double o = 0.0, e = 0.0;
+    for (std::size_t k = 0; k < observed.size(); ++k) {
+        o += observed[k];
+        e += expected[k];
+        if (e >= 5.0) {
+            pooledObserved.push_back(o);
+            pooledExpected.push_back(e);
+            o = e = 0.0;
+        }
+    }
+    // A short remainder joins the last full cell.
+    pooledObserved.back() += o;
+    pooledExpected.back() += e;
+    ChiSquare chi;
+    for (std::size_t k = 0; k < pooledObserved.size(); ++k) {
+        const double d = pooledObserved[k] - pooledExpected[k];
+        chi.Statistic += d * d / pooledExpected[k];
+    }
+    chi.DegreesOfFreedom = static_cast<int>(pooledObserved.size()) - 1;
+    return chi;
+}
+
+// Upper 0.1 % point of chi-square (Wilson-Hilferty; slightly high for few
+// degrees of freedom, so conservative).
+double CriticalValue(int degreesOfFreedom) {
+    constexpr double kZ = 3.090232306;  // upper 0.1 % point of the standard normal
+    const double k = degreesOfFreedom;
+    const double a = 2.0 / (9.0 * k);
+    return k * std::pow(1.0 - a + kZ * std::sqrt(a), 3.0);
+}
+
+// The cells of an experiment: fixed per bin, lost per bin, and the demes
+// still segregating at the limit; observed, and expected by histogram's chain.
+ChiSquare FitOfReplicates(const AbsorptionHistogram& observed, AbsorptionHistogram& model, std::uint64_t demes) {
+    std::vector<double> o, e;
+    double absorbed = 0.0, expectedAbsorbed = 0.0;
+    for (const auto* counts : {&observed.FixedCounts(), &observed.LostCounts()}) {
+        for (std::uint64_t n : *counts) {
+            o.push_back(static_cast<double>(n));
+            absorbed += static_cast<double>(n);
+        }
+    }
+    for (const std::vector<double>& expected : {model.ExpectedFixed(), model.ExpectedLost()}) {
+        for (double n : expected) {
+            e.push_back(n);
+            expectedAbsorbed += n;
+        }
+    }
+    o.push_back(static_cast<double>(demes) - absorbed);
+    e.push_back(static_cast<double>(demes) - expectedAbsorbed);
+    return GoodnessOfFit(o, e);
+}
+
+TEST(AbsorptionHistogramTest, ReplicatesFitTheExpectedBinsAndRejectAWrongDemeSize) {
+    // 2N = 10 from q0 = 0.3 over 40 generations: some 1.5 % still segregate at the end.
+    const ParameterTexts texts{"5", "5", "0.3", "40"};
+    const ReplicateExperiment experiment(texts, ".", 17, 2000, 2);
+    const RunParameters parameters = experiment.CheckedParameters();
+    AbsorptionHistogram histogram(parameters);
+    RunParameters wrong = parameters;
+    wrong.DemeSize = static_cast<std::uint16_t>(parameters.DemeSize + 1);  // 2N + 2 copies
+    AbsorptionHistogram wrongModel(wrong);
+    experiment.Run([&](const ReplicateResult& r) {
+        histogram.Add(r);
+        wrongModel.Add(r);
+    });
+    const std::uint64_t demes = histogram.Replicates() * parameters.DemeCount;
+    const ChiSquare right = FitOfReplicates(histogram, histogram, demes);
+    ASSERT_GE(right.DegreesOfFreedom, 20);
+    EXPECT_LT(right.Statistic, CriticalValue(right.DegreesOfFreedom))
+        << "chi-square " << right.Statistic << " on " << right.DegreesOfFreedom << " degrees of freedom";
+    const ChiSquare rejected = FitOfReplicates(histogram, wrongModel, demes);
+    EXPECT_GT(rejected.Statistic, CriticalValue(rejected.DegreesOfFreedom))
+        << "chi-square " << rejected.Statistic << " on " << rejected.DegreesOfFreedom << " degrees of freedom";
+}
+
+}  // namespace
+}  // namespace kirvo

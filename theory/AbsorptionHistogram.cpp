@@ -12,6 +12,11 @@ namespace {
 // in the last place of 1.
 constexpr double kSegregatingLeft = 0x1p-53;
 
+// Generations per gene copy within which the probability of still
+// segregating falls below kSegregatingLeft: it falls by 1 - 1/2N a
+// generation once the distribution has settled.
+constexpr double kGenerationsPerCopy = 38.0;
+
 // The probability that a deme of the chain still segregates.
 double Segregating(const WrightFisherChain& chain, int copies) {
     double sum = 0.0;
@@ -47,9 +52,17 @@ std::uint64_t AbsorptionHistogram::Replicates() const { return replicates_; }
 const std::vector<std::uint64_t>& AbsorptionHistogram::FixedCounts() const { return fixed_; }
 const std::vector<std::uint64_t>& AbsorptionHistogram::LostCounts() const { return lost_; }
 
+double AbsorptionHistogram::ChainWork(const RunParameters& parameters) {
+    const double copies = 2.0 * parameters.DemeSize;
+    // (1 - 1/2N)^(38 x 2N) < e^-38, times at most 1.5 (at q0 = 0.5): below kSegregatingLeft.
+    const double generations = std::min<double>(parameters.Generations, kGenerationsPerCopy * copies);
+    return (copies + 1.0) * (copies + 1.0) * generations;
+}
+
 bool AbsorptionHistogram::HasExpected() const {
     const double q0 = parameters_.InitialQ;
-    return q0 > 0.0 && q0 < 1.0 && 2 * parameters_.DemeSize <= WrightFisherChain::kMaxCopies;
+    return q0 > 0.0 && q0 < 1.0 && 2 * parameters_.DemeSize <= WrightFisherChain::kMaxCopies &&
+           ChainWork(parameters_) <= kMaxChainWork;
 }
 
 std::vector<double> AbsorptionHistogram::ExpectedFixed() { return Expected(chainFixed_); }

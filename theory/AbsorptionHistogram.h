@@ -33,9 +33,23 @@ public:
     const std::vector<std::uint64_t>& FixedCounts() const;
     const std::vector<std::uint64_t>& LostCounts() const;
 
-    // Whether the chain's expectation is known: q0 in (0, 1) and
-    // 2N <= WrightFisherChain::kMaxCopies.
+    // Most work the chain is given, in (2N + 1)^2 x the generations it is
+    // carried: 2N = 500 to the end of its runs (about 0.8 s on a 2-core AMD
+    // EPYC shared with other work, 0.3 ns a unit), 2N = 2000 to some 1250
+    // generations. Carried to 32767 generations, 2N = 2000 took 39 s.
+    static constexpr double kMaxChainWork = 5e9;
+
+    // The work of the chain for parameters, in the units of kMaxChainWork:
+    // (2N + 1)^2 x the generations it is carried, the limit or, sooner,
+    // 38 x 2N, by when every deme is fixed or lost to double precision.
+    static double ChainWork(const RunParameters& parameters);
+
+    // Whether the chain's expectation is known: q0 in (0, 1),
+    // 2N <= WrightFisherChain::kMaxCopies and ChainWork <= kMaxChainWork.
     bool HasExpected() const;
+
+    // The parameters of the runs counted.
+    const RunParameters& Parameters() const { return parameters_; }
     // Replicates() x DemeCount x the chain's probability that a deme is
     // fixed for A (lost) in the generations of bin b; empty without it. The
     // chain is carried to the generation limit once, at the first call (it

@@ -102,25 +102,34 @@ INSTANTIATE_TEST_SUITE_P(Small, ExpectedBins,
                                          ChainCase{20, 50, 0.7, 150}, ChainCase{1, 1, 0.5, 60},
                                          ChainCase{4, 30, 0.05, 7}));
 
-struct NoChainCase {
+struct KnownCase {
     int DemeSize;
     double InitialQ;
+    int Generations;
+    bool Known;  // whether the chain's expectation is worked out
 };
 
-class NoExpectedBins : public testing::TestWithParam<NoChainCase> {};
+class ExpectationKnown : public testing::TestWithParam<KnownCase> {};
 
-TEST_P(NoExpectedBins, WhereTheChainIsNotCarriedOrNoDemeCanDrift) {
-    const auto [size, q0] = GetParam();
-    AbsorptionHistogram histogram(Parameters(5, size, q0, 100));
+TEST_P(ExpectationKnown, WhereSomeDemeCanDriftAndTheChainIsAffordable) {
+    const auto [size, q0, generations, known] = GetParam();
+    AbsorptionHistogram histogram(Parameters(5, size, q0, generations));
     histogram.Add(ReplicateResult{});
-    EXPECT_FALSE(histogram.HasExpected());
-    EXPECT_TRUE(histogram.ExpectedFixed().empty());
-    EXPECT_TRUE(histogram.ExpectedLost().empty());
+    EXPECT_EQ(histogram.HasExpected(), known);
+    if (!known) {
+        EXPECT_TRUE(histogram.ExpectedFixed().empty());
+        EXPECT_TRUE(histogram.ExpectedLost().empty());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoExpectedBins,
-                         testing::Values(NoChainCase{1001, 0.5}, NoChainCase{10, 0.0}, NoChainCase{10, 1.0},
-                                         NoChainCase{10, 1.5}, NoChainCase{10, -0.5}));
+// 2N = 500 runs to the end within the budget, 2N = 2000 some 1250
+// generations; 2N above 2000 never.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExpectationKnown,
+    testing::Values(KnownCase{10, 0.5, 100, true}, KnownCase{1001, 0.5, 1, false}, KnownCase{10, 0.0, 100, false},
+                    KnownCase{10, 1.0, 100, false}, KnownCase{10, 1.5, 100, false}, KnownCase{10, -0.5, 100, false},
+                    KnownCase{250, 0.5, 32767, true}, KnownCase{500, 0.5, 32767, false},
+                    KnownCase{1000, 0.5, 1248, true}, KnownCase{1000, 0.5, 1250, false}));
 
 // Pearson's statistic of observed against expected counts, neighbouring
 // cells pooled until each expects at least 5; and its degrees of freedom.

@@ -29,18 +29,23 @@ int CeilDivide(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
-AbsorptionHistogram::AbsorptionHistogram(const RunParameters& parameters)
-    : parameters_(parameters),
-      binWidth_(CeilDivide(std::max<int>(parameters.Generations, 1), kMaxBins)) {
-    // No bin starts past the limit: 60 generations are 30 bins of 2, not 50.
-    bins_ = CeilDivide(std::max<int>(parameters.Generations, 1), binWidth_);
+AbsorptionHistogram::AbsorptionHistogram(const RunParameters& parameters) : parameters_(parameters) {
+    const int shown = std::clamp(kShownGenerationsPerCopy * 2 * parameters.DemeSize, 1,
+                                 std::max<int>(parameters.Generations, 1));
+    binWidth_ = CeilDivide(shown, kMaxBins);
+    // No bin starts past the shown generations: 60 are 30 bins of 2, not 50.
+    bins_ = CeilDivide(shown, binWidth_);
     fixed_.assign(static_cast<std::size_t>(bins_), 0);
     lost_.assign(static_cast<std::size_t>(bins_), 0);
 }
 
+std::size_t AbsorptionHistogram::BinOf(int generation) const {
+    return static_cast<std::size_t>(std::min((generation - 1) / binWidth_, bins_ - 1));
+}
+
 void AbsorptionHistogram::Add(const ReplicateResult& result) {
     ++replicates_;
-    const auto bin = [&](std::int16_t generation) { return static_cast<std::size_t>((generation - 1) / binWidth_); };
+    const auto bin = [&](std::int16_t generation) { return BinOf(generation); };
     for (int i = 0; i < result.FixedA; ++i) ++fixed_[bin(result.FixedAt[static_cast<std::size_t>(i)])];
     for (int i = 0; i < result.Lost; ++i) ++lost_[bin(result.LostAt[static_cast<std::size_t>(i)])];
 }
@@ -48,6 +53,7 @@ void AbsorptionHistogram::Add(const ReplicateResult& result) {
 int AbsorptionHistogram::Bins() const { return bins_; }
 int AbsorptionHistogram::BinWidth() const { return binWidth_; }
 int AbsorptionHistogram::BinStart(int b) const { return 1 + b * binWidth_; }
+bool AbsorptionHistogram::LastBinOpen() const { return bins_ * binWidth_ < parameters_.Generations; }
 std::uint64_t AbsorptionHistogram::Replicates() const { return replicates_; }
 const std::vector<std::uint64_t>& AbsorptionHistogram::FixedCounts() const { return fixed_; }
 const std::vector<std::uint64_t>& AbsorptionHistogram::LostCounts() const { return lost_; }
@@ -86,7 +92,7 @@ void AbsorptionHistogram::WorkOutChain() {
     double fixed = 0.0, lost = 0.0;  // P(fixed for A, lost) by the generation before
     for (int t = 1; t <= parameters_.Generations; ++t) {
         chain.AdvanceTo(t);
-        const auto b = static_cast<std::size_t>((t - 1) / binWidth_);
+        const std::size_t b = BinOf(t);
         chainFixed_[b] += chain.Probability(copies) - fixed;
         chainLost_[b] += chain.Probability(0) - lost;
         fixed = chain.Probability(copies);

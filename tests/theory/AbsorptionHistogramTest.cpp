@@ -25,32 +25,43 @@ RunParameters Parameters(int demes, int size, double q0, int generations) {
 }
 
 struct BinCase {
+    int DemeSize;
     int Generations;
     int Bins;
     int Width;
+    bool Open;  // whether the last bin holds generations after the bins' end
 };
 
 class HistogramBins : public testing::TestWithParam<BinCase> {};
 
-TEST_P(HistogramBins, CoverTheGenerationsInEqualBinsNoneStartingPastTheLimit) {
-    const auto [generations, bins, width] = GetParam();
-    const AbsorptionHistogram histogram(Parameters(3, 10, 0.5, generations));
+TEST_P(HistogramBins, CoverTheGenerationsDemesEndInWithEqualBins) {
+    const auto [size, generations, bins, width, open] = GetParam();
+    const AbsorptionHistogram histogram(Parameters(3, size, 0.5, generations));
     EXPECT_EQ(histogram.Bins(), bins);
     EXPECT_EQ(histogram.BinWidth(), width);
+    EXPECT_EQ(histogram.LastBinOpen(), open);
     EXPECT_EQ(histogram.BinStart(0), 1);
     EXPECT_LE(histogram.BinStart(histogram.Bins() - 1), generations);
-    EXPECT_GE(histogram.BinStart(histogram.Bins() - 1) + width - 1, generations);
+    if (!open) {
+        EXPECT_GE(histogram.BinStart(histogram.Bins() - 1) + width - 1, generations);
+    }
     EXPECT_EQ(histogram.FixedCounts().size(), static_cast<std::size_t>(bins));
     EXPECT_EQ(histogram.LostCounts().size(), static_cast<std::size_t>(bins));
 }
 
+// 2N = 20: the bins cover at most 160 generations; 2N = 2000 16000;
+// 2N = 32766 more than any limit.
 INSTANTIATE_TEST_SUITE_P(Limits, HistogramBins,
-                         testing::Values(BinCase{1, 1, 1}, BinCase{7, 7, 1}, BinCase{50, 50, 1}, BinCase{51, 26, 2},
-                                         BinCase{60, 30, 2}, BinCase{100, 50, 2}, BinCase{101, 34, 3},
-                                         BinCase{32767, 50, 656}));
+                         testing::Values(BinCase{10, 1, 1, 1, false}, BinCase{10, 7, 7, 1, false},
+                                         BinCase{10, 50, 50, 1, false}, BinCase{10, 51, 26, 2, false},
+                                         BinCase{10, 60, 30, 2, false}, BinCase{10, 100, 50, 2, false},
+                                         BinCase{10, 101, 34, 3, false}, BinCase{10, 160, 40, 4, false},
+                                         BinCase{10, 161, 40, 4, true}, BinCase{10, 32767, 40, 4, true},
+                                         BinCase{1000, 32767, 50, 320, true}, BinCase{16383, 32767, 50, 656, false},
+                                         BinCase{1, 1000, 16, 1, true}));
 
 TEST(AbsorptionHistogramTest, CountsEachFixationAndLossInTheBinOfItsGeneration) {
-    AbsorptionHistogram histogram(Parameters(5, 10, 0.5, 100));  // bins of 2 generations
+    AbsorptionHistogram histogram(Parameters(5, 10, 0.5, 100));  // 50 bins of 2 generations
     ReplicateResult r;
     r.FixedA = 3;
     r.FixedAt = {1, 2, 100};
@@ -67,6 +78,25 @@ TEST(AbsorptionHistogramTest, CountsEachFixationAndLossInTheBinOfItsGeneration) 
     lost[1] = 4;
     EXPECT_EQ(histogram.FixedCounts(), fixed);
     EXPECT_EQ(histogram.LostCounts(), lost);
+}
+
+TEST(AbsorptionHistogramTest, TheLastBinHoldsTheGenerationsPastTheBins) {
+    AbsorptionHistogram histogram(Parameters(5, 2, 0.5, 1000));  // 2N = 4: 32 bins of 1, then up to 1000
+    ASSERT_EQ(histogram.Bins(), 32);
+    ReplicateResult r;
+    r.FixedA = 3;
+    r.FixedAt = {32, 33, 1000};
+    r.Lost = 1;
+    r.LostAt = {31};
+    histogram.Add(r);
+    EXPECT_EQ(histogram.FixedCounts()[31], 3u);
+    EXPECT_EQ(histogram.LostCounts()[30], 1u);
+    // The chain's share of the last bin runs to the limit too: the bins add up to fixation by then.
+    const std::vector<double> expected = histogram.ExpectedFixed();
+    const double sum = std::accumulate(expected.begin(), expected.end(), 0.0);
+    EXPECT_NEAR(sum, 5.0 * WrightFisherChain::MeanAbsorptionTimes(4, 0.5, 1000).FixedBy, 1e-12);
+    const double before = WrightFisherChain::MeanAbsorptionTimes(4, 0.5, 31).FixedBy;
+    EXPECT_NEAR(expected.back(), 5.0 * (WrightFisherChain::MeanAbsorptionTimes(4, 0.5, 1000).FixedBy - before), 1e-12);
 }
 
 struct ChainCase {

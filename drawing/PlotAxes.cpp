@@ -30,9 +30,13 @@ int PlotAxes::Column(double x) const { return PixelOf(ToPixel(x, x_, area_.Left,
 
 int PlotAxes::Row(double y) const { return PixelOf(ToPixel(y, y_, area_.Bottom() - 1, area_.Top)); }
 
-int PlotAxes::LabelsBottom() const { return area_.Bottom() + kTickLength + kGap + measure_.LineHeight(Face::Chart); }
+int PlotAxes::LabelsBottom() const { return area_.Bottom() + RowsBelow(false, measure_); }
 
-int PlotAxes::CaptionBottom() const { return LabelsBottom() + measure_.LineHeight(Face::Chart); }
+int PlotAxes::CaptionBottom() const { return area_.Bottom() + RowsBelow(true, measure_); }
+
+int PlotAxes::RowsBelow(bool caption, const TextMeasure& measure) {
+    return kTickLength + kGap + (caption ? 2 : 1) * measure.LineHeight(Face::Chart);
+}
 
 void PlotAxes::Draw(Drawing& drawing, const std::string& caption) const {
     drawing.emplace_back(FrameRect{area_, std::nullopt, kPictureText});
@@ -68,7 +72,10 @@ void PlotAxes::AddGenerationAxis(Drawing& drawing) const {
         drawing.emplace_back(FillRect{Box{column, area_.Bottom(), 1, kTickLength}, kPictureText});
         std::string words = FormatAxisValue(value, format_);
         const int width = measure_.Advance(Face::Chart, words);
-        drawing.emplace_back(LineText(std::move(words), column - width / 2, top, Face::Chart, measure_));
+        // Centred under its tick, but ending at the frame's right edge at the
+        // latest: a plot may reach the picture's edge.
+        const int left = std::min(column - width / 2, area_.Right() - width);
+        drawing.emplace_back(LineText(std::move(words), left, top, Face::Chart, measure_));
     }
 }
 

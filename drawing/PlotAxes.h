@@ -28,6 +28,8 @@ public:
     // The first row under the bottom labels, and under the caption.
     int LabelsBottom() const;
     int CaptionBottom() const;
+    // The rows under the plotting area that its labels take, with the caption or without.
+    static int RowsBelow(bool caption, const TextMeasure& measure);
 
     // The frame, grid lines, ticks, labels and, unless empty, caption.
     void Draw(Drawing& drawing, const std::string& caption) const;

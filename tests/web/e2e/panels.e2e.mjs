@@ -7,6 +7,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { PNG } from 'pngjs';
 import { coreModule, kirvo, openPage, runsEnded, useSite } from './page.mjs';
 
 const site = useSite();
@@ -79,7 +81,8 @@ async function moduleExperiment({ texts, count, seed, done = Number(count), scal
 }
 
 test('both panels open from the menu, by mouse and by keyboard, and close by Escape and Close', async () => {
-  const { page, context, errors } = await openPage(site.browser, site.url);
+  const { page, context, errors } = await openPage(site.browser, site.url, {},
+    (c) => c.grantPermissions(['clipboard-read', 'clipboard-write']));
   const items = () => page.$$eval('#menu button', (buttons) => buttons.map((b) =>
     `${b.textContent}${/** @type {HTMLButtonElement} */ (b).disabled ? ' (off)' : ''}`));
   // Before a run there is nothing to set against theory; an experiment needs none.
@@ -99,6 +102,14 @@ test('both panels open from the menu, by mouse and by keyboard, and close by Esc
   assert.equal(await focused(page), 'Button1', 'Copy Picture has the focus');
   assert.equal(await page.getAttribute(control('theory', 'Image1'), 'role'), 'img');
   await page.waitForFunction(() => document.querySelector('#theory canvas')?.getAttribute('aria-description'));
+  // The picture leaves as the window's does: a PNG of its designed size, saved or copied.
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(control('theory', 'Button2'))]);
+  assert.equal(download.suggestedFilename(), 'kirvo-theory.png');
+  const saved = PNG.sync.read(readFileSync(/** @type {string} */ (await download.path())));
+  assert.deepEqual([saved.width, saved.height], [640, 560]);
+  await page.click(control('theory', 'Button1'));
+  await page.waitForFunction(() => navigator.clipboard.read().then((items) => items.some((i) => i.types.includes('image/png'))));
+  await page.focus(control('theory', 'Button1'));
   const order = [await focused(page)];
   for (let i = 0; i < 2; ++i) {
     await page.keyboard.press('Tab');
@@ -326,5 +337,34 @@ test('the theory\'s picture follows a run and ends as the core draws it, the run
   assert.ok(Math.min(...beside) < Math.min(...alone) * 1.2 + 100,
     `the run took ${beside} ms beside the theory, ${alone} ms alone`);
   assert.deepEqual(errors, []);
+  await context.close();
+});
+
+const refusals = [
+  { why: 'a count that is no number', count: 'abc', texts: ['10', '20', '0.5', '100'] },
+  { why: 'a count of 0', count: '0', texts: ['10', '20', '0.5', '100'] },
+  { why: 'a count above a million', count: '1000001', texts: ['10', '20', '0.5', '100'] },
+  { why: 'a deme size of 0 in the window', count: '10', texts: ['10', '0', '0.5', '100'] },
+  { why: 'an Initial Q that is no number', count: '10', texts: ['10', '20', 'x', '100'] },
+];
+
+test('Repeat Run refuses a bad count or bad texts in the error box, in kirvo\'s words', async () => {
+  const { page, context } = await openPage(site.browser, site.url);
+  await page.click('#plot', { button: 'right', position: { x: 300, y: 200 } });
+  await page.click('#menu [data-command="repeat"]');
+  await page.waitForSelector(`${control('repeat', 'Button1')}:not([disabled])`);
+  for (const { why, count, texts } of refusals) {
+    for (const [i, text] of texts.entries()) await page.fill(box(`Edit${i + 1}`), text);
+    await page.fill(control('repeat', 'Edit1'), count);
+    await page.click(control('repeat', 'Button1'));
+    await page.waitForSelector('#error[open]');
+    const native = spawnSync(kirvo, ['--replicates', count, '--seed', '1', '--demes', texts[0], '--size', texts[1],
+      '--initial-q', texts[2], '--generations', texts[3]], { env: { ...process.env, LC_ALL: 'C' } });
+    assert.notEqual(native.status, 0, why);
+    assert.equal(await page.textContent('#error-message'), native.stderr.toString().split('\n')[0].replace(/^kirvo: /, ''), why);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#error:not([open])', { state: 'attached' });
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.experiments ?? '0'), '0', why);
+  }
   await context.close();
 });

@@ -154,14 +154,15 @@ test('both panels open from the menu, by mouse and by keyboard, and close by Esc
   await context.close();
 });
 
-for (const cores of [1, 4]) {
-  test(`a link runs ${cores === 1 ? 'an experiment in one worker' : 'an experiment shared among helpers'}: ` +
+for (const { cores, locale } of [{ cores: 1, locale: 'en-US' }, { cores: 4, locale: 'de-DE' }]) {
+  test(`a link runs ${cores === 1 ? 'an experiment in one worker' : 'an experiment shared among helpers'} in ${locale}: ` +
     'the module\'s picture and copies, and kirvo\'s CSV and command', async () => {
     const texts = ['10', '20', '0.5', '100'];
     const [count, seed] = ['200', '77'];
     const fragment = `#demes=${texts[0]}&size=${texts[1]}&initial-q=${texts[2]}&generations=${texts[3]}&seed=${seed}` +
       `&replicates=${count}`;
-    const { page, context, errors } = await openPage(site.browser, site.url + fragment, {}, async (c) => {
+    // In German the window reads Initial Q, and the helpers too, with a comma.
+    const { page, context, errors } = await openPage(site.browser, site.url + fragment, { locale }, async (c) => {
       await c.grantPermissions(['clipboard-read', 'clipboard-write']);
       // The machine's cores as the page reads them.
       await c.addInitScript((n) => Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => n }),
@@ -171,6 +172,7 @@ for (const cores of [1, 4]) {
     assert.equal(await page.evaluate(() => document.documentElement.dataset.replicateWorkers), String(Math.max(1, cores - 1)));
     assert.ok(await page.isVisible('#repeat'));
     assert.equal(await page.inputValue(control('repeat', 'Edit1')), count);
+    assert.equal(await page.inputValue(box('Edit3')), locale === 'de-DE' ? '0,5' : '0.5');
     assert.equal(await page.evaluate(() => document.documentElement.dataset.runs ?? '0'), '0', 'the window does not run');
     const expected = await moduleExperiment({ texts, count, seed, scalable: await scalable(page), address: site.url });
     assert.deepEqual(await paintedOps(page, 'repeat'), expected.ops);

@@ -182,8 +182,10 @@ for (const { cores, locale } of [{ cores: 1, locale: 'en-US' }, { cores: 4, loca
     assert.equal(csv, kirvoReplicates(texts, count, seed).csv);
     assert.equal(await copied(page, control('repeat', 'Button6')), expected.link);
     assert.equal(await copied(page, control('repeat', 'Button7')), expected.command);
-    assert.equal(await page.getAttribute(control('repeat', 'Progress1'), 'aria-valuetext'),
-      await page.textContent(control('repeat', 'Label2')));
+    const progress = await page.textContent(control('repeat', 'Label2'));
+    assert.match(progress ?? '', new RegExp(`^${count} of ${count} replicates`));
+    assert.equal(await page.getAttribute(control('repeat', 'Progress1'), 'aria-valuetext'), progress);
+    await page.waitForFunction((text) => document.querySelector('#repeat [aria-live]')?.textContent === text, progress);
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -216,6 +218,15 @@ test('Stop: the progress advanced, and the results are replicates 1..k, as kirvo
   const expected = await moduleExperiment({ texts, count, seed, done, scalable: await scalable(page), address: site.url });
   assert.deepEqual(await paintedOps(page, 'repeat'), expected.ops, 'the picture of k of 100000');
   assert.equal(await page.getAttribute(control('repeat', 'Image1'), 'aria-description'), expected.description);
+  // Escape stops an experiment going on, the panel open; once none goes on it closes the panel.
+  await page.focus(control('repeat', 'Edit1'));
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('html[data-replicating]');
+  await page.keyboard.press('Escape');
+  await experimentsEnded(page, 2, 5000);
+  assert.ok(await page.isVisible('#repeat'));
+  await page.keyboard.press('Escape');
+  assert.ok(await page.isHidden('#repeat'));
   await context.close();
 });
 

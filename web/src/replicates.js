@@ -98,7 +98,7 @@ let decimal = '.';
 
 /**
  * The experiment going on; null when none goes on.
- * @type {{id: number, texts: string[], count: number, next: number, started: number, posted: number,
+ * @type {{id: number, count: number, next: number, started: number, posted: number,
  *   perReplicate: number, waiting: Map<number, string[]>, address: string, scalable: number}|null}
  */
 let going = null;
@@ -121,7 +121,7 @@ function beginExperiment(message) {
     return;
   }
   const count = core.count();
-  going = { id: ++experiments, texts: message.texts, count, next: 1, started: performance.now(), posted: 0,
+  going = { id: ++experiments, count, next: 1, started: performance.now(), posted: 0,
     perReplicate: 0, waiting: new Map(), address: message.address, scalable: message.scalable };
   post({ type: 'begun', count, seed: core.seed(), progress: core.progress(0), workers: Math.max(1, helpers.length) });
   if (helpers.length === 0) {

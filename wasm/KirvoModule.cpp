@@ -14,17 +14,23 @@
 #include "DistributionChart.h"
 #include "DrawingJson.h"
 #include "FrequencyClass.h"
+#include "KirvoOptions.h"
 #include "LinePixels.h"
 #include "NumberTexts.h"
+#include "PageExperiment.h"
 #include "PlotFrameDrawing.h"
 #include "PlotViews.h"
 #include "RandomSource.h"
+#include "ReplicateDrawing.h"
+#include "ReplicateResultJson.h"
 #include "RunCommand.h"
 #include "RunDescription.h"
 #include "RunLink.h"
 #include "RunSimulation.h"
 #include "Simulation.h"
 #include "SimulationError.h"
+#include "TheoryDrawing.h"
+#include "TheoryTrack.h"
 #include "WindowLayouts.h"
 #include "WidthTableMeasure.h"
 
@@ -53,6 +59,7 @@ public:
     drawing::RunSummaryTexts Summary;     // the last summary computed, as the labels would show it
     ShownResults Shown;                   // what the window shows
     bool Begun = false;                   // whether a run began and has not ended, failed or stopped
+    std::optional<TheoryTrack> Theory;    // the run begun last beside theory; none before the first
 
     // The run's results as they stand become the ones shown; the run is over.
     void Show() {
@@ -63,6 +70,8 @@ public:
     void ShowClasses(const FrequencyClasses& classes) override { Classes = classes; }
     void ShowSummary(std::int16_t generation, std::uint8_t fixedDemes, const PopulationSummary& summary) override {
         Summary = drawing::SummaryTexts(generation, fixedDemes, summary, simulation_.DecimalSeparator);
+        // The classes came just before the summary, as the track takes them.
+        if (Theory) Theory->Record(simulation_.State, summary, Classes);
     }
 
 protected:
@@ -183,6 +192,7 @@ EMSCRIPTEN_KEEPALIVE int kirvo_begin(const char* seed) {
         kirvo::BeginRun(run.Model(), texts, run);
         run.Pieces.clear();
         run.Begun = true;
+        run.Theory.emplace(run.Model().Parameters);
         kirvo::wasm::LastBegun() = {texts, run.Model().Seed, run.Model().DecimalSeparator};
     });
 }
@@ -384,6 +394,8 @@ EMSCRIPTEN_KEEPALIVE const char* kirvo_window_layout(int window) {
     static std::string text;
     if (window == 1) return kirvo::wasm::Keep(text, kirvo::wasm::LayoutJson(kirvo::drawing::MainWindowLayout()));
     if (window == 2) return kirvo::wasm::Keep(text, kirvo::wasm::LayoutJson(kirvo::drawing::HelpWindowLayout()));
+    if (window == 3) return kirvo::wasm::Keep(text, kirvo::wasm::LayoutJson(kirvo::drawing::TheoryWindowLayout()));
+    if (window == 4) return kirvo::wasm::Keep(text, kirvo::wasm::LayoutJson(kirvo::drawing::RepeatWindowLayout()));
     return "";
 }
 
@@ -468,6 +480,153 @@ EMSCRIPTEN_KEEPALIVE int kirvo_page_chart_drag(int width, int height, int scalab
     zoom.Left = {false, kirvo::drawing::ToValue(y1, layout.LeftRange(), bottom, plot.Top),
                  kirvo::drawing::ToValue(y0, layout.LeftRange(), bottom, plot.Top)};
     return 1;
+}
+
+}  // extern "C"
+
+// ---- Compare with Theory: the run begun last beside drift theory ----
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_theory_picture(int scalable) {
+    static std::string text;
+    auto& theory = Run().Theory;
+    if (!theory) return kirvo::wasm::Keep(text, "");
+    const kirvo::drawing::WidthTableMeasure measure(kirvo::wasm::FaceOf(scalable));
+    return kirvo::wasm::Keep(text, kirvo::wasm::DrawingJson(kirvo::drawing::TheoryDrawing(
+                                       theory->Figures(), kirvo::wasm::LastBegun()->DecimalSeparator, measure)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_theory_description() {
+    static std::string text;
+    auto& theory = Run().Theory;
+    if (!theory) return kirvo::wasm::Keep(text, "");
+    return kirvo::wasm::Keep(text, kirvo::drawing::TheoryDescription(theory->Figures(),
+                                                                     kirvo::wasm::LastBegun()->DecimalSeparator));
+}
+
+}  // extern "C"
+
+// ---- Repeat Run: a replicate experiment of the current texts ----
+
+namespace kirvo::wasm {
+namespace {
+
+// The experiment begun last; none before the first.
+std::optional<PageExperiment>& Experiment() {
+    static std::optional<PageExperiment> experiment;
+    return experiment;
+}
+
+// text, or "" before the first experiment.
+const char* KeepForExperiment(std::string& slot, const auto& text) {
+    return Keep(slot, Experiment() ? std::string(text()) : std::string());
+}
+
+}  // namespace
+}  // namespace kirvo::wasm
+
+using kirvo::wasm::Experiment;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int kirvo_replicates_begin(const char* count, const char* seed) {
+    return kirvo::wasm::Reported([&] {
+        // kirvo's own reading of --replicates, with its message for a count it refuses.
+        const std::uint32_t replicates = *kirvo::cli::ParseOptions({"--replicates", count}).Replicates;
+        const std::string seedText = seed;
+        const std::uint64_t base = seedText.empty() ? kirvo::RandomSource::ClockSeed()
+                                                    : *kirvo::cli::ParseOptions({"--seed", seedText}).Seed;
+        // Texts that fail leave the last experiment as it was.
+        kirvo::wasm::PageExperiment begun(Run().Texts, Run().Model().DecimalSeparator, base, replicates);
+        Experiment().emplace(std::move(begun));
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE int kirvo_replicates_advance(int replicates) {
+    if (!Experiment()) return 1;
+    bool over = false;
+    if (!kirvo::wasm::Reported([&] { over = Experiment()->Advance(replicates < 1 ? 1 : replicates); })) return -1;
+    return over ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_replicate_run(int replicate) {
+    static std::string text;
+    std::string json;
+    kirvo::wasm::Reported([&] {
+        if (!Experiment()) throw kirvo::SimulationError("No experiment has begun");
+        json = kirvo::wasm::ReplicateResultJson(Experiment()->Run(static_cast<std::uint32_t>(replicate < 0 ? 0 : replicate)));
+    });
+    return kirvo::wasm::Keep(text, json);
+}
+
+EMSCRIPTEN_KEEPALIVE int kirvo_replicate_add(const char* result) {
+    const auto read = kirvo::wasm::ReadReplicateResultJson(result);
+    return Experiment() && read && Experiment()->Add(*read) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int kirvo_replicates_done() {
+    return Experiment() ? static_cast<int>(Experiment()->Done()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int kirvo_replicates_count() {
+    return Experiment() ? static_cast<int>(Experiment()->Count()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_replicates_seed() {
+    static std::string text;
+    return kirvo::wasm::KeepForExperiment(text, [] { return std::to_string(Experiment()->BaseSeed()); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_replicates_progress(double elapsedSeconds) {
+    static std::string text;
+    return kirvo::wasm::KeepForExperiment(text, [&] {
+        return kirvo::drawing::ReplicateProgressText(Experiment()->Done(), Experiment()->Count(), elapsedSeconds);
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_replicates_picture(int scalable) {
+    static std::string text;
+    return kirvo::wasm::KeepForExperiment(text, [&] {
+        const kirvo::drawing::WidthTableMeasure measure(kirvo::wasm::FaceOf(scalable));
+        return kirvo::wasm::DrawingJson(Experiment()->Picture(measure));
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_replicates_description() {
+    static std::string text;
+    return kirvo::wasm::KeepForExperiment(text, [] { return Experiment()->Description(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_replicates_report() {
+    static std::string text;
+    return kirvo::wasm::KeepForExperiment(text, [] { return Experiment()->Report(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_replicates_csv() {
+    return Experiment() ? Experiment()->Csv().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_replicates_link(const char* address) {
+    static std::string text;
+    return kirvo::wasm::KeepForExperiment(text, [&] {
+        const kirvo::wasm::PageExperiment& e = *Experiment();
+        return std::string(address).append(kirvo::cli::LinkFragment(e.Texts(), e.BaseSeed(), e.Separator(), e.Count()));
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_replicates_command() {
+    static std::string text;
+    return kirvo::wasm::KeepForExperiment(text, [] {
+        const kirvo::wasm::PageExperiment& e = *Experiment();
+        return kirvo::cli::RunCommand(e.Texts(), e.BaseSeed(), e.Separator(), e.Count());
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_link_replicates() {
+    static std::string text;
+    const auto& replicates = LinkRead().Replicates;
+    return kirvo::wasm::Keep(text, replicates ? std::to_string(*replicates) : "");
 }
 
 }  // extern "C"

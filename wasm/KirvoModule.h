@@ -196,10 +196,10 @@ const char* kirvo_theory_description();
 extern "C" {
 
 // Begins an experiment: `count` the replicates' text as kirvo's
-// --replicates reads it (1 to 1000000), `seed` as for kirvo_begin ("" from
-// the clock). Returns 1 when it began, 0 when the count, the seed or the
-// texts fail (kirvo_error_message tells why, in kirvo's words; the last
-// experiment's results stay).
+// --replicates reads it (1 to 1000000), `seed` the base seed's text as
+// kirvo's --seed reads it ("" from the clock). Returns 1 when it began, 0
+// when the count, the seed or the texts fail (kirvo_error_message tells why,
+// in kirvo's words; the last experiment's results stay).
 int kirvo_replicates_begin(const char* count, const char* seed);
 
 // Runs up to `replicates` (>= 1) more replicates in order and adds them.

@@ -4,7 +4,7 @@
 // Usage: KIRVO_MODULE=build-wasm-web/bin/kirvo_module.mjs KIRVO=build/bin/kirvo node --test tests/wasm/
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -255,8 +255,18 @@ test('the window layouts come as JSON, every text intact', () => {
   assert.ok(lines[2].text.includes('chosen size "exactly"; it'), lines[2].text);
   assert.deepEqual(help.controls.at(-1), { name: 'Button1', kind: 'button', left: 600, top: 456, width: 75, height: 25,
     text: 'Close', tabStop: 1 });
-  assert.equal(layout(3), '');
   assert.equal(m.cwrap('kirvo_error_caption', 'string', [])(), 'Project2');
+  // Windows 3 and 4, the panels beside the window, with the two new kinds of control.
+  const theory = JSON.parse(layout(3));
+  const repeat = JSON.parse(layout(4));
+  assert.deepEqual([theory.caption, repeat.caption], ['Compare with Theory', 'Repeat Run']);
+  assert.deepEqual(theory.controls.filter((c) => c.tabStop > 0).map((c) => c.text), ['Copy Picture', 'Save Picture As…', 'Close']);
+  assert.deepEqual(theory.controls.find((c) => c.kind === 'picture'),
+    { name: 'Image1', kind: 'picture', left: 8, top: 8, width: 640, height: 560, text: '', tabStop: 0 });
+  assert.deepEqual(repeat.controls.find((c) => c.kind === 'edit'),
+    { name: 'Edit1', kind: 'edit', left: 72, top: 8, width: 73, height: 21, text: '100', tabStop: 1 });
+  assert.deepEqual(repeat.controls.filter((c) => c.kind === 'progress').map((c) => c.name), ['Progress1']);
+  assert.equal(layout(5), '');
 });
 
 test('the plot\'s pixels are those of kirvo --image inside the plot box', async () => {
@@ -427,5 +437,304 @@ for (const { fragment, message } of badSeeds) {
     // The last reading stays.
     assert.deepEqual([1, 2, 3, 4].map(linkApi.linkText), ['3', '20', '0.5', '100']);
     assert.equal(linkApi.linkSeed(), '4');
+  });
+}
+
+// ---- Repeat Run: the experiment alone, or shared out among modules ----
+
+/** The replicate functions of a module. @param {any} module */
+function replicateApi(module) {
+  return {
+    setText: module.cwrap('kirvo_set_text', null, ['number', 'string']),
+    setSeparator: module.cwrap('kirvo_set_separator', null, ['string']),
+    begin: module.cwrap('kirvo_replicates_begin', 'number', ['string', 'string']),
+    advance: module.cwrap('kirvo_replicates_advance', 'number', ['number']),
+    run: module.cwrap('kirvo_replicate_run', 'string', ['number']),
+    add: module.cwrap('kirvo_replicate_add', 'number', ['string']),
+    done: module.cwrap('kirvo_replicates_done', 'number', []),
+    count: module.cwrap('kirvo_replicates_count', 'number', []),
+    seed: module.cwrap('kirvo_replicates_seed', 'string', []),
+    progress: module.cwrap('kirvo_replicates_progress', 'string', ['number']),
+    picture: module.cwrap('kirvo_replicates_picture', 'string', ['number']),
+    description: module.cwrap('kirvo_replicates_description', 'string', []),
+    report: module.cwrap('kirvo_replicates_report', 'string', []),
+    csv: module.cwrap('kirvo_replicates_csv', 'string', []),
+    link: module.cwrap('kirvo_replicates_link', 'string', ['string']),
+    command: module.cwrap('kirvo_replicates_command', 'string', []),
+    linkReplicates: module.cwrap('kirvo_link_replicates', 'string', []),
+    errorMessage: module.cwrap('kirvo_error_message', 'string', []),
+  };
+}
+
+const rep = replicateApi(m);
+
+/**
+ * Begins an experiment of texts in a module.
+ * @param {ReturnType<typeof replicateApi>} api
+ * @param {{texts: string[], separator?: string, count: string, seed: string}} experiment
+ */
+function beginExperiment(api, { texts, separator = '.', count, seed }) {
+  api.setSeparator(separator);
+  texts.forEach((text, i) => api.setText(i + 1, text));
+  return api.begin(count, seed);
+}
+
+/** The experiment's results as the page shows and copies them. @param {ReturnType<typeof replicateApi>} api */
+function experimentResults(api) {
+  return { done: api.done(), report: api.report(), csv: api.csv(), picture: api.picture(0), scalable: api.picture(1),
+    description: api.description() };
+}
+
+/**
+ * kirvo's standard output, standard error and status for args.
+ * @param {string[]} args
+ * @param {string} [locale]
+ */
+function kirvoRun(args, locale = 'C') {
+  const run = spawnSync(kirvoPath, args, { env: { ...process.env, LC_ALL: locale }, maxBuffer: 1 << 28 });
+  return { out: run.stdout.toString(), err: run.stderr.toString(), status: run.status };
+}
+
+/** kirvo's arguments for texts. @param {string[]} texts */
+const textArgs = (texts) => ['--demes', texts[0], '--size', texts[1], '--initial-q', texts[2], '--generations', texts[3]];
+
+const experiments = [
+  { why: 'the default texts', texts: ['10', '20', '0.5', '100'], count: '200', seed: '7' },
+  { why: 'a German Initial Q', texts: ['6', '10', '0,3', '40'], separator: ',', locale: 'de_DE.UTF-8', count: '50',
+    seed: '2' },
+  { why: 'q0 = 0, where no deme drifts', texts: ['3', '5', '0', '30'], count: '20', seed: '18446744073709551615' },
+  { why: 'the exact chain at its largest 2N', texts: ['100', '1000', '0.5', '20'], count: '3', seed: '1' },
+  { why: 'a single replicate of one deme of one', texts: ['1', '1', '0.25', '5'], count: '1', seed: '0' },
+];
+
+for (const experiment of experiments) {
+  test(`replicates, ${experiment.why}: the report and CSV of kirvo --replicates, byte for byte`, () => {
+    assert.equal(beginExperiment(rep, experiment), 1, rep.errorMessage());
+    assert.deepEqual([rep.done(), rep.count(), rep.seed()], [0, Number(experiment.count), experiment.seed]);
+    let status = 0;
+    let steps = 0;
+    while (status === 0) {
+      status = rep.advance(7);
+      steps += 1;
+    }
+    assert.equal(status, 1);
+    assert.equal(steps, Math.max(1, Math.ceil(Number(experiment.count) / 7)), 'seven replicates a step');
+    const native = kirvoRun(['--replicates', experiment.count, '--seed', experiment.seed, ...textArgs(experiment.texts)],
+      experiment.locale);
+    assert.equal(native.status, 0, native.err);
+    assert.equal(rep.csv(), native.out);
+    assert.equal(rep.report(), native.err);
+    assert.equal(rep.done(), Number(experiment.count));
+    assert.ok(JSON.parse(rep.picture(0)).some((op) => op.op === 'text'), 'the picture writes its summary');
+    assert.notEqual(rep.description(), '');
+  });
+}
+
+test('a stopped experiment: replicates 1..k, as kirvo --replicates k prints them, and says how far it came', () => {
+  const experiment = { texts: ['8', '15', '0.4', '60'], count: '90', seed: '31' };
+  assert.equal(beginExperiment(rep, experiment), 1);
+  assert.equal(rep.advance(25), 0);
+  assert.equal(rep.advance(12), 0);
+  const native = kirvoRun(['--replicates', '37', '--seed', experiment.seed, ...textArgs(experiment.texts)]);
+  assert.deepEqual([rep.done(), rep.count()], [37, 90]);
+  assert.equal(rep.csv(), native.out);
+  assert.equal(rep.report(), native.err);
+  assert.match(rep.progress(10), /^37 of 90 replicates/);
+  // The picture of 37 of 90 is not the picture of an experiment of 37.
+  const stopped = rep.picture(0);
+  assert.equal(beginExperiment(rep, { ...experiment, count: '37' }), 1);
+  assert.equal(rep.advance(1000), 1);
+  assert.equal(rep.report(), native.err);
+  assert.notEqual(rep.picture(0), stopped, 'a stopped experiment\'s picture says so');
+});
+
+test('replicates shared out among three modules and added by a fourth give one module\'s results', async () => {
+  const wasmBinary = readFileSync(wasmPath);
+  const helpers = await Promise.all([0, 1, 2].map(async () => replicateApi(await createKirvoModule({ wasmBinary }))));
+  const experiment = { texts: ['12', '9', '0.35', '150'], count: '61', seed: '424242' };
+  assert.equal(beginExperiment(rep, experiment), 1);
+  assert.equal(rep.advance(61), 1);
+  const alone = experimentResults(rep);
+
+  // Batches of 5 handed out in turn, returned in an order of their own.
+  for (const helper of helpers) assert.equal(beginExperiment(helper, experiment), 1);
+  /** @type {string[]} */
+  const results = [];
+  for (let first = 1, turn = 0; first <= 61; first += 5, ++turn) {
+    const helper = helpers[turn % helpers.length];
+    for (let replicate = first; replicate < Math.min(first + 5, 62); ++replicate) results[replicate] = helper.run(replicate);
+  }
+  assert.equal(beginExperiment(rep, experiment), 1);
+  assert.equal(rep.add(results[2]), 0, 'replicate 2 before 1 is refused');
+  const other = replicateApi(await createKirvoModule({ wasmBinary }));
+  assert.equal(beginExperiment(other, { ...experiment, seed: '1' }), 1);
+  const refused = [
+    { why: 'replicate 1 of another base seed', result: other.run(1) },
+    { why: 'not a result', result: '{"replicate":1}' },
+    { why: 'a result with one deme too many fixed', result: results[1].replace(/"fixedAt":\[/, '"fixedAt":[1,') },
+    { why: 'nothing', result: '' },
+  ];
+  for (const { why, result } of refused) assert.equal(rep.add(result), 0, why);
+  assert.equal(rep.done(), 0);
+  for (let replicate = 1; replicate <= 61; ++replicate) assert.equal(rep.add(results[replicate]), 1, `replicate ${replicate}`);
+  assert.equal(rep.add(results[61]), 0, 'a result added twice');
+  assert.deepEqual(experimentResults(rep), alone);
+});
+
+test('each replicate\'s result carries every number the tally and the histogram add', () => {
+  assert.equal(beginExperiment(rep, { texts: ['30', '4', '0.5', '200'], count: '2', seed: '5' }), 1);
+  const result = JSON.parse(rep.run(2));
+  assert.equal(result.replicate, 2);
+  assert.equal(result.fixedDemes, result.fixedA + result.lost);
+  assert.equal(result.fixedAt.length, result.fixedA);
+  assert.equal(result.lostAt.length, result.lost);
+  // 64-bit numbers as decimal strings, which a JavaScript number would round.
+  for (const key of ['seed', 'fixationSum', 'fixationSum2', 'lossSum', 'lossSum2']) assert.match(result[key], /^\d+$/, key);
+  assert.equal(result.fixationSum, String(result.fixedAt.reduce((/** @type {number} */ a, /** @type {number} */ b) => a + b, 0)));
+  const line = rep.csv().split('\n');
+  assert.equal(line.length, 2, 'running a replicate adds nothing');
+  assert.equal(rep.run(3), '');
+  assert.notEqual(rep.errorMessage(), '');
+});
+
+const refusedExperiments = [
+  { why: 'a count of 0', count: '0', seed: '1' },
+  { why: 'a count that is no number', count: 'many', seed: '1' },
+  { why: 'a count above a million', count: '1000001', seed: '1' },
+  { why: 'a bad seed', count: '10', seed: '12x' },
+  { why: 'texts that fail', count: '10', seed: '1', texts: ['abc', '20', '0.5', '100'] },
+  { why: 'a deme size of 0', count: '10', seed: '1', texts: ['10', '0', '0.5', '100'] },
+];
+
+for (const { why, count, seed, texts = ['10', '20', '0.5', '100'] } of refusedExperiments) {
+  test(`an experiment with ${why} is refused in kirvo's words, the last one's results kept`, () => {
+    assert.equal(beginExperiment(rep, { texts: ['5', '10', '0.5', '30'], count: '4', seed: '9' }), 1);
+    rep.advance(4);
+    const before = { ...experimentResults(rep), count: rep.count(), seed: rep.seed() };
+    assert.equal(beginExperiment(rep, { texts, count, seed }), 0);
+    const native = kirvoRun(['--replicates', count, '--seed', seed, ...textArgs(texts)]);
+    assert.notEqual(native.status, 0);
+    // kirvo writes "kirvo: " before a usage error and "Try 'kirvo --help'." after it.
+    assert.equal(rep.errorMessage(), native.err.split('\n')[0].replace(/^kirvo: /, ''));
+    assert.deepEqual({ ...experimentResults(rep), count: rep.count(), seed: rep.seed() }, before);
+  });
+}
+
+test('the link and the command of an experiment run it again, in kirvo and in a window', (t) => {
+  t.after(() => api.setSeparator('.'));
+  const experiment = { texts: ['7', '12', '0,45', '80'], separator: ',', count: '33', seed: '606' };
+  assert.equal(beginExperiment(rep, experiment), 1);
+  rep.advance(10);
+  const link = rep.link(address);
+  assert.equal(link, `${address}#demes=7&size=12&initial-q=0.45&generations=80&seed=606&replicates=33`);
+  rep.advance(100);
+  // The command as a shell runs it, kirvo found on the PATH.
+  const command = rep.command();
+  const shell = spawnSync('sh', ['-c', command], {
+    env: { ...process.env, PATH: `${path.dirname(path.resolve(kirvoPath))}:${process.env.PATH}` }, maxBuffer: 1 << 28 });
+  assert.equal(shell.status, 0, `${command}: ${shell.stderr}`);
+  assert.equal(shell.stdout.toString(), rep.csv());
+  assert.equal(shell.stderr.toString(), rep.report());
+  // The link read back by a window with a point for its separator.
+  api.setSeparator('.');
+  assert.equal(linkApi.readLink(link.slice(address.length)), 1);
+  assert.deepEqual([1, 2, 3, 4].map(linkApi.linkText), ['7', '12', '0.45', '80']);
+  assert.deepEqual([linkApi.linkSeed(), rep.linkReplicates()], ['606', '33']);
+});
+
+const replicateLinks = [
+  { fragment: '#replicates=25', status: 0, replicates: '25' },
+  { fragment: '#seed=3&replicates=7', status: 1, replicates: '7' },
+  { fragment: '#replicates=4&replicates=1000000', status: 0, replicates: '1000000' },
+  { fragment: '#demes=4&seed=2', status: 1, replicates: '' },
+];
+
+for (const { fragment, status, replicates } of replicateLinks) {
+  test(`link fragment '${fragment}' asks for ${replicates || 'no'} replicates`, () => {
+    setTexts(['10', '20', '0.5', '100']);
+    assert.equal(linkApi.readLink(fragment), status);
+    assert.equal(rep.linkReplicates(), replicates);
+  });
+}
+
+for (const count of ['0', 'abc', '1000001', '']) {
+  test(`link fragment with replicates '${count}' refused as kirvo refuses the count`, () => {
+    setTexts(['10', '20', '0.5', '100']);
+    assert.equal(linkApi.readLink('#seed=4&replicates=6'), 1);
+    assert.equal(linkApi.readLink(`#demes=3&replicates=${count}`), -1);
+    const native = kirvoRun(['--replicates', count]);
+    assert.equal(api.errorMessage(), native.err.split('\n')[0].replace(/^kirvo: /, ''));
+    assert.deepEqual([linkApi.linkSeed(), rep.linkReplicates()], ['4', '6'], 'the last reading stays');
+  });
+}
+
+// ---- Compare with Theory: the run begun last beside drift theory ----
+
+const theoryApi = {
+  picture: m.cwrap('kirvo_theory_picture', 'string', ['number']),
+  description: m.cwrap('kirvo_theory_description', 'string', []),
+};
+
+test('before the first run there is no theory to show', async () => {
+  const fresh = await createKirvoModule({ wasmBinary: readFileSync(wasmPath) });
+  assert.equal(fresh.ccall('kirvo_theory_picture', 'string', ['number'], [0]), '');
+  assert.equal(fresh.ccall('kirvo_theory_description', 'string', [], []), '');
+  fresh.ccall('kirvo_set_text', null, ['number', 'string'], [2, '0']);
+  assert.equal(fresh.ccall('kirvo_begin', 'number', ['string'], ['1']), 0);
+  assert.equal(fresh.ccall('kirvo_theory_picture', 'string', ['number'], [0]), '', 'nor after a run that failed to begin');
+});
+
+/** The number after `what` in a description ("Fst: 0.864 in this run, 0.911 expected."). @param {string} text @param {RegExp} what */
+function numbersAfter(text, what) {
+  const match = text.match(what);
+  assert.ok(match, `${what} in ${text}`);
+  return match.slice(1).map((n) => Number(n.replace(',', '.')));
+}
+
+const theoryRuns = [
+  { why: 'a chain to set the classes against', texts: ['30', '25', '0.5', '120'], seed: '4', separator: '.' },
+  { why: 'a German separator', texts: ['12', '40', '0,3', '75'], seed: '21', separator: ',', locale: 'de_DE.UTF-8' },
+];
+
+for (const { why, texts, seed, separator, locale = 'C' } of theoryRuns) {
+  test(`the theory's description after a seeded run, ${why}: kirvo --theory's numbers`, (t) => {
+    t.after(() => api.setSeparator('.'));
+    api.setSeparator(separator);
+    setTexts(texts);
+    assert.equal(api.begin(seed), 1);
+    const pictures = [];
+    for (let status = 0; status === 0;) {
+      status = api.advance(10);
+      pictures.push(theoryApi.picture(0));
+    }
+    assert.equal(new Set(pictures).size, pictures.length, 'the picture changes as the run goes');
+    const description = theoryApi.description();
+    const out = execFileSync(kirvoPath, ['--theory', '--seed', seed, ...textArgs(texts)],
+      { env: { ...process.env, LC_ALL: locale } }).toString().trim().split('\n');
+    const names = out[0].split(' ');
+    const last = Object.fromEntries(out[out.length - 1].split(' ').map((v, i) => [names[i], Number(v.replace(',', '.'))]));
+    const [generation, limit] = numbersAfter(description, /generation (\d+) of (\d+)\./);
+    assert.deepEqual([generation, limit], [last.generation, Number(texts[3])]);
+    const number = '(-?\\d+(?:[.,]\\d+)?)';
+    const close = (/** @type {number} */ shown, /** @type {number} */ value, /** @type {string} */ what) =>
+      assert.ok(Math.abs(shown - value) <= 0.0005 + 1e-12, `${what}: ${shown} shown, ${value} by kirvo`);
+    const [fst, expectedFst] = numbersAfter(description, new RegExp(`Fst: ${number} in this run, ${number} expected\\.`));
+    close(fst, last.fst, 'Fst');
+    close(expectedFst, last.expected_fst, 'expected Fst');
+    const [h, expectedH] = numbersAfter(description,
+      new RegExp(`Mean heterozygosity: ${number} in this run, ${number} expected\\.`));
+    close(h, last.heterozygosity, 'heterozygosity');
+    close(expectedH, last.expected_heterozygosity, 'expected heterozygosity');
+    const classes = [...description.matchAll(new RegExp(`(?:: |; )[\\d.,]+: (\\d+) and ${number}`, 'g'))];
+    assert.equal(classes.length, 11, description);
+    classes.forEach((match, j) => {
+      assert.equal(Number(match[1]), last[`class_${j}`], `class ${j}`);
+      close(Number(match[2].replace(',', '.')), last[`expected_class_${j}`], `expected class ${j}`);
+    });
+    if (separator === ',') assert.match(description, /Initial Q 0,3,/);
+    // A run that fails to begin leaves the theory of the last one that began.
+    setTexts(['10', '0', '0.5', '100']);
+    assert.equal(api.begin('1'), 0);
+    assert.equal(theoryApi.description(), description);
   });
 }

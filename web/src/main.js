@@ -2,10 +2,14 @@
 // and chart drawn from the core's drawing operations and pixels, the run in a
 // worker. The page computes no number or pixel of its own.
 import { paintDrawing, setPlotPixels } from './drawOps.js';
+import { captionOf, place } from './layout.js';
 import { separatorsOf } from './locale.js';
 import { itemAfterKey, opensMenu } from './menuKeys.js';
 import { registerOffline } from './offline.js';
+import { copyPng, pngOf, savePng } from './pictureFile.js';
+import { repeatPanel } from './repeatPanel.js';
 import { runLink } from './runLink.js';
+import { theoryPanel } from './theoryPanel.js';
 import { upright, usableScale, windowScale } from './viewport.js';
 
 /** @typedef {import('./messages.js').FromWorker} FromWorker */
@@ -22,7 +26,10 @@ const longPressSlop = 10;
 
 const started = performance.now();
 const separators = separatorsOf(navigator.language);
-const worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+// Named once: the single file carries each worker's code once however many are started.
+const runWorker = new URL('./worker.js', import.meta.url);
+const replicatesWorker = new URL('./replicates.js', import.meta.url);
+const worker = new Worker(runWorker, { type: 'module' });
 // After one visit the site keeps working with the network off.
 registerOffline();
 
@@ -51,6 +58,12 @@ const state = {
   /** when the last run began, ms */ runStarted: 0,
   /** a run link followed while a run went on, taken when it ends; null: none */
   /** @type {string|null} */ queuedLink: null,
+};
+
+/** The panels beside the window, built once the core gave their layouts. */
+const panels = {
+  /** @type {ReturnType<typeof theoryPanel>|null} */ theory: null,
+  /** @type {ReturnType<typeof repeatPanel>|null} */ repeat: null,
 };
 
 /** Element lookups made once the window is built. */
@@ -90,9 +103,11 @@ function receive(message) {
       break;
     case 'begun':
       begun(message.fragment, message.frame);
+      panels.theory?.begun(message.texts, message.seed);
       break;
     case 'pixels':
       queuePixels(message.pixels);
+      panels.theory?.drawn(message.generation);
       break;
     case 'stopped':
       queuePixels(message.pixels);
@@ -126,6 +141,7 @@ async function ready(message) {
   buildWindow(message.main);
   describe(message.plotDescription, message.chartDescription);
   buildHelp(message.help);
+  buildPanels(message.theory, message.repeat);
   fit();
   requestChart();
   // Where the page pans (a phone), it opens at the window's top, not scrolled to Run.
@@ -146,29 +162,6 @@ function control(name) {
   const found = state.main?.controls.find((c) => c.name === name);
   if (!found) throw new Error(`No control ${name}`);
   return found;
-}
-
-/**
- * Places element at the control's designed place and size.
- * @param {HTMLElement} element
- * @param {ControlLayout} c
- */
-function place(element, c) {
-  element.style.left = `${c.left}px`;
-  element.style.top = `${c.top}px`;
-  if (c.width > 0) element.style.width = `${c.width}px`;
-  if (c.height > 0) element.style.height = `${c.height}px`;
-}
-
-/**
- * The label on the same row left of an edit box: its caption.
- * @param {WindowLayout} layout
- * @param {ControlLayout} edit
- */
-function captionOf(layout, edit) {
-  const labels = layout.controls.filter((c) => c.kind === 'label' && c.top === edit.top && c.left < edit.left && c.text);
-  labels.sort((a, b) => b.left - a.left);
-  return labels[0]?.text ?? edit.name;
 }
 
 /** Builds the main window from its layout: tab stops first, in tab order, so the DOM order is the tab order. */
@@ -387,6 +380,8 @@ function fit() {
   for (const pixels of state.drawn) setPlotPixels(ui.lines, pixels, ratio);
   /** @type {CanvasRenderingContext2D} */ (ui.lineCanvas.getContext('2d')).putImageData(ui.lines, 0, 0);
   requestChart();
+  panels.theory?.refit();
+  panels.repeat?.refit();
 }
 
 /** Whether the scalable face stands in for the bitmap one: away from ratio 1, or where the browser cannot render it. */
@@ -583,6 +578,7 @@ function drawPending() {
   }
   const frames = Number(document.documentElement.dataset.frames ?? '0') + 1;
   document.documentElement.dataset.frames = String(frames);
+  panels.theory?.frame();
   if (state.running) requestAnimationFrame(drawPending);
 }
 
@@ -595,6 +591,7 @@ function drawPending() {
 function done(message) {
   endRun();
   drawPending();
+  panels.theory?.ended(message.generation);
   message.summary.forEach((text, i) => { ui.summary[i].textContent = text; });
   nameSummary();
   describe(message.plotDescription, message.chartDescription);
@@ -642,7 +639,9 @@ function linkRead(/** @type {Extract<FromWorker, {type: 'link'}>} */ message) {
     return;
   }
   message.texts.forEach((text, i) => { ui.boxes[i].value = text; });
-  if (message.seed !== '') run(message.seed);
+  // A link with replicates is an experiment of the texts: Repeat Run runs it, the window waits.
+  if (message.replicates !== '') panels.repeat?.runLinked(message.replicates, message.seed);
+  else if (message.seed !== '') run(message.seed);
 }
 
 /**
@@ -730,6 +729,46 @@ function closeHelp() {
   if (focusBeforeHelp instanceof HTMLElement) focusBeforeHelp.focus();
 }
 
+// ---- The panels beside the window: Compare with Theory and Repeat Run ----
+
+/**
+ * Builds the two panels from the core's layouts of windows 3 and 4.
+ * @param {WindowLayout} theory
+ * @param {WindowLayout} repeat
+ */
+function buildPanels(theory, repeat) {
+  panels.theory = theoryPanel(theory, {
+    scalable,
+    paint: paintPicture,
+    makeWorker: () => new Worker(runWorker, { type: 'module' }),
+    // Besides the run's worker and the page, a third busy thread would slow
+    // the run on a machine of two or three cores: there it works an eighth of the time
+    // (measured on two cores: the run 3 % slower at a twentieth, 17 % at a quarter).
+    followPace: () => ((navigator.hardwareConcurrency ?? 1) >= 4 ? 1 : 1 / 8),
+    separators,
+  });
+  panels.repeat = repeatPanel(repeat, {
+    scalable,
+    paint: paintPicture,
+    makeWorker: () => new Worker(replicatesWorker, { type: 'module' }),
+    texts: () => ui.boxes.map((box) => box.value),
+    showError,
+    decimal: separators.decimal,
+  });
+}
+
+/**
+ * Paints a picture the core drew on its canvas at the screen's pixels: its
+ * designed size (as placed) times the canvases' ratio.
+ * @param {HTMLCanvasElement} canvas
+ * @param {DrawOp[]} ops
+ */
+function paintPicture(canvas, ops) {
+  canvas.width = Math.round(parseFloat(canvas.style.width) * state.ratio);
+  canvas.height = Math.round(parseFloat(canvas.style.height) * state.ratio);
+  paintDrawing(logicalContext(canvas), ops, faces());
+}
+
 // ---- The error box ----
 
 /** Shows the error box with the message as the core gives it; focus returns where it was. */
@@ -786,8 +825,9 @@ function openMenuAt(/** @type {MouseEvent} */ e) {
 /** Opens the menu by key below the focused control of the window, or at the window's centre. */
 function openMenuByKey(/** @type {KeyboardEvent} */ e) {
   const focused = document.activeElement;
-  // A box keeps the browser's own menu for its text; the error box holds the focus until it is closed.
-  if (focused instanceof HTMLInputElement || document.querySelector('dialog[open]')) return;
+  // A box keeps the browser's own menu for its text; the error box holds the focus until it is closed;
+  // the menu is the main window's, not a panel's.
+  if (focused instanceof HTMLInputElement || document.querySelector('dialog[open]') || focused?.closest('.panel')) return;
   e.preventDefault();
   if (focused instanceof HTMLElement && ui.window.contains(focused)) {
     const rect = focused.getBoundingClientRect();
@@ -801,8 +841,10 @@ function openMenuByKey(/** @type {KeyboardEvent} */ e) {
 /** Opens the menu with its top left at x, y, moved as little as keeps it on the screen. */
 function openMenu(/** @type {number} */ x, /** @type {number} */ y) {
   const menu = /** @type {HTMLElement} */ (document.getElementById('menu'));
-  const link = /** @type {HTMLButtonElement} */ (menu.querySelector('[data-command="link"]'));
-  link.disabled = state.lastRun === null;
+  // Before the first run there is no run to link to or to set against theory.
+  for (const command of ['link', 'theory']) {
+    /** @type {HTMLButtonElement} */ (menu.querySelector(`[data-command="${command}"]`)).disabled = state.lastRun === null;
+  }
   if (menu.hidden) focusBeforeMenu = document.activeElement;
   menu.hidden = false;
   // The menu is drawn at the window's scale: its box on the screen, not its layout size.
@@ -855,16 +897,15 @@ function addLongPress(/** @type {HTMLElement} */ target) {
 async function menuCommand(/** @type {string} */ command) {
   closeMenu(true);
   if (command === 'copy') {
-    const blob = await pictureBlob();
-    await navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]).catch(() => undefined);
+    await copyPng(pngOf(windowPicture()));
   } else if (command === 'save') {
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(await pictureBlob());
-    a.download = 'kirvo.png';
-    a.click();
-    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+    await savePng(pngOf(windowPicture()), 'kirvo.png');
   } else if (command === 'link' && state.lastRun) {
     await navigator.clipboard.writeText(runLink(location.href, state.lastRun.fragment)).catch(() => undefined);
+  } else if (command === 'theory' && state.lastRun) {
+    panels.theory?.open();
+  } else if (command === 'repeat') {
+    panels.repeat?.open();
   }
 }
 
@@ -917,11 +958,6 @@ function paintWindowPicture(chartPicture) {
     }], c.kind === 'edit' ? { ...f, windowAscent: f.windowAscent + (c.height - 13) / 2 } : f);
   }
   return canvas;
-}
-
-/** @returns {Promise<Blob>} the window's picture as PNG */
-function pictureBlob() {
-  return new Promise((resolve, reject) => windowPicture().toBlob((b) => (b ? resolve(b) : reject(new Error('no picture'))), 'image/png'));
 }
 
 /** @type {HTMLCanvasElement|null} the chart as the worker drew it for paper, where the screen's is dark */

@@ -1,4 +1,6 @@
-// The messages between the page and its run worker.
+// The messages between the page and its workers: the run worker (and its
+// second instance that follows a run for the theory's picture), and Repeat
+// Run's coordinator and the helpers that run replicates for it.
 
 /**
  * @typedef {{type: 'hello', decimal: string, group: string}
@@ -8,13 +10,15 @@
  *   | {type: 'chart', width: number, height: number, scalable: number, panel: number}
  *   | {type: 'paperChart', width: number, height: number, scalable: number, panel: number}
  *   | {type: 'drag', width: number, height: number, scalable: number, panel: number,
- *      x0: number, y0: number, x1: number, y1: number}} ToWorker
+ *      x0: number, y0: number, x1: number, y1: number}
+ *   | {type: 'follow', texts: string[], seed: string, generation: number, scalable: number, run: number,
+ *      pace: number}} ToWorker
  */
 
 /**
  * @typedef {object} ControlLayout one control as designed (client-area pixels)
  * @property {string} name
- * @property {'label'|'edit'|'button'|'chart'} kind
+ * @property {'label'|'edit'|'button'|'chart'|'picture'|'progress'} kind
  * @property {number} left
  * @property {number} top
  * @property {number} width 0 for a label
@@ -49,16 +53,64 @@
  * @typedef {import('./drawOps.js').DrawOp} DrawOp
  * @typedef {import('./drawOps.js').Box} Box
  * @typedef {{type: 'loaded'}
- *   | {type: 'ready', main: WindowLayout, help: WindowLayout, errorCaption: string,
+ *   | {type: 'ready', main: WindowLayout, help: WindowLayout, theory: WindowLayout, repeat: WindowLayout,
+ *      errorCaption: string,
  *      plotDescription: string, chartDescription: string}
  *   | {type: 'error', message: string}
- *   | {type: 'begun', seed: string, fragment: string, frame: DrawOp[][]}
- *   | {type: 'pixels', pixels: Int32Array}
- *   | ({type: 'stopped', pixels: Int32Array} & Shown)
- *   | ({type: 'done', error: string} & Shown)
- *   | {type: 'link', error: string, texts: string[], seed: string}
+ *   | {type: 'begun', texts: string[], seed: string, fragment: string, frame: DrawOp[][]}
+ *   | {type: 'pixels', pixels: Int32Array, generation: number}
+ *   | ({type: 'stopped', pixels: Int32Array, generation: number} & Shown)
+ *   | ({type: 'done', error: string, generation: number} & Shown)
+ *   | {type: 'link', error: string, texts: string[], seed: string, replicates: string}
  *   | {type: 'chart', ops: DrawOp[], area: Box}
- *   | {type: 'paperChart', ops: DrawOp[], area: Box}} FromWorker
+ *   | {type: 'paperChart', ops: DrawOp[], area: Box}
+ *   | {type: 'theory', ops: DrawOp[], description: string, generation: number, run: number}} FromWorker
+ */
+
+/**
+ * To Repeat Run's coordinator, from the page.
+ * @typedef {{type: 'hello', decimal: string}
+ *   | {type: 'helpers', ports: MessagePort[]}
+ *   | {type: 'begin', texts: string[], count: string, seed: string, address: string, scalable: number}
+ *   | {type: 'stop'}
+ *   | {type: 'picture', scalable: number}
+ *   | {type: 'csv'}} ToCoordinator
+ */
+
+/**
+ * What the page shows of an experiment that ended or was stopped.
+ * @typedef {object} Ended
+ * @property {boolean} stopped whether Stop ended it
+ * @property {string} error the error box's message of a replicate that failed; '' for none
+ * @property {number} done replicates added, 1..count (0 after a failure in the first)
+ * @property {number} count replicates asked for
+ * @property {string} progress the progress line at the end
+ * @property {DrawOp[]} ops the experiment's picture
+ * @property {string} description the picture's description
+ * @property {string} report kirvo --replicates's summary text
+ * @property {string} link the link that runs the experiment again
+ * @property {string} command the kirvo command that runs it again
+ */
+
+/**
+ * From Repeat Run's coordinator, to the page.
+ * @typedef {{type: 'ready'}
+ *   | {type: 'error', message: string}
+ *   | {type: 'begun', count: number, seed: string, progress: string, workers: number}
+ *   | {type: 'progress', done: number, count: number, progress: string}
+ *   | ({type: 'ended'} & Ended)
+ *   | {type: 'picture', ops: DrawOp[]}
+ *   | {type: 'csv', csv: string}} FromCoordinator
+ */
+
+/**
+ * Between the coordinator and a helper, over their own channel. `id` tells
+ * the experiments apart: a batch of a stopped one may still come back.
+ * @typedef {{type: 'hello', decimal: string}
+ *   | {type: 'begin', id: number, texts: string[], count: string, seed: string}
+ *   | {type: 'batch', id: number, first: number, last: number}} ToHelper
+ * @typedef {{type: 'results', id: number, first: number, results: string[], milliseconds: number}
+ *   | {type: 'failed', id: number, message: string}} FromHelper
  */
 
 export {};

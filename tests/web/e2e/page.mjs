@@ -6,6 +6,7 @@ import { mkdirSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
@@ -76,10 +77,13 @@ export async function launch() {
  * @param {import('playwright-core').Browser} browser
  * @param {string} url
  * @param {import('playwright-core').BrowserContextOptions} [options]
+ * @param {(context: import('playwright-core').BrowserContext) => Promise<unknown>} [prepare] readies the context
+ *   before the page opens (a script to run in it first, permissions)
  */
-export async function openPage(browser, url, options = {}) {
+export async function openPage(browser, url, options = {}, prepare = async () => undefined) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US', ...options });
   await context.route(/^(?!http:\/\/127\.0\.0\.1)/, (route) => route.abort());
+  await prepare(context);
   const page = await context.newPage();
   /** @type {string[]} */
   const errors = [];
@@ -104,4 +108,15 @@ export async function summaryTexts(page) {
 export function kirvoLastLine(args) {
   const out = execFileSync(kirvo, args, { env: { ...process.env, LC_ALL: 'C' }, maxBuffer: 1 << 28 }).toString().trim().split('\n');
   return out[out.length - 1];
+}
+
+/**
+ * A new instance of the site's own core module under node: what the page
+ * must show, computed without the page.
+ * @returns {Promise<any>}
+ */
+export async function coreModule() {
+  const file = path.join(site, 'core/kirvo_module.mjs');
+  const { default: create } = await import(pathToFileURL(file).href);
+  return create({ wasmBinary: await readFile(file.replace(/\.mjs$/, '.wasm')) });
 }

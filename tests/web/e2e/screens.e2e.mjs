@@ -198,9 +198,9 @@ test('the picture menu by keyboard: opened by the menu key or Shift+F10, arrows 
   assert.ok(await page.isVisible('#menu'), 'Shift+F10 opens the menu');
   const run = await rectOf(page, box('Button1'));
   assert.deepEqual(await menuAt(), [Math.round(run.x), Math.round(run.y + run.height)], 'below Run');
-  // Before a run the link cannot be copied: the arrows pass it by.
-  const moves = [['ArrowDown', 'Save Picture As…'], ['ArrowDown', 'Copy Picture'], ['ArrowUp', 'Save Picture As…'],
-    ['ArrowUp', 'Copy Picture'], ['End', 'Save Picture As…'], ['Home', 'Copy Picture']];
+  // Before a run the link cannot be copied nor the run set against theory: the arrows pass them by.
+  const moves = [['ArrowDown', 'Save Picture As…'], ['ArrowDown', 'Repeat Run…'], ['ArrowDown', 'Copy Picture'],
+    ['ArrowUp', 'Repeat Run…'], ['ArrowUp', 'Save Picture As…'], ['End', 'Repeat Run…'], ['Home', 'Copy Picture']];
   for (const [key, item] of moves) {
     await page.keyboard.press(key);
     assert.equal(await focused(), item, key);
@@ -243,7 +243,10 @@ test('the picture menu by keyboard: opened by the menu key or Shift+F10, arrows 
   await runsEnded(page, 1);
   await page.keyboard.press('ContextMenu');
   await page.keyboard.press('End');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('ArrowUp');
   assert.equal(await focused(), 'Copy Link to This Run');
+  await page.keyboard.press('End');
   await page.keyboard.press('ArrowDown');
   assert.equal(await focused(), 'Copy Picture', 'Down wraps around');
   await context.close();

@@ -1,14 +1,16 @@
 // The single file opened by file:// from a folder of its own, with the
 // network off: its worker starts from inline code, loads the inlined
 // WebAssembly module and runs; the summary texts are kirvo's for the same
-// texts and seed, and nothing is fetched but the file itself.
+// texts and seed, and nothing is fetched but the file itself. Repeat Run's
+// workers and the theory's start from inline code too.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { fragment, kirvoSummary, launchChromium, pageSummary, singleFile } from './browser.mjs';
+import { fragment, kirvo, kirvoSummary, launchChromium, pageSummary, singleFile } from './browser.mjs';
 
 let browser;
 let stick;
@@ -51,3 +53,39 @@ for (const run of runs) {
     await context.close();
   });
 }
+
+test('the single file by file:// runs Repeat Run in its workers as kirvo does, and the theory beside a run', async () => {
+  const run = { texts: ['8', '12', '0.4', '60'], seed: '55' };
+  const context = await browser.newContext();
+  await context.setOffline(true);
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  // Three cores: a coordinator and two helpers, each started from inline code.
+  await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => 3 }));
+  const page = await context.newPage();
+  const requests = [];
+  const errors = [];
+  context.on('request', (request) => requests.push(request.url()));
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  const url = pathToFileURL(copy).href;
+  await page.goto(`${url}${fragment(run)}&replicates=30`);
+  await page.waitForFunction(() => Number(document.documentElement.dataset.experiments ?? '0') >= 1, null, { timeout: 60000 });
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.replicateWorkers), '2');
+  await page.click('#repeat [data-name="Button5"]');
+  await page.waitForFunction(() => navigator.clipboard.readText().then((text) => text !== ''));
+  const csv = execFileSync(kirvo, ['--replicates', '30', '--seed', run.seed, '--demes', run.texts[0], '--size', run.texts[1],
+    '--initial-q', run.texts[2], '--generations', run.texts[3]], { env: { ...process.env, LC_ALL: 'C' }, stdio: ['ignore', 'pipe', 'ignore'] });
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), csv.toString());
+  await page.click('#repeat [data-name="Button8"]');
+
+  await page.click('#client [data-name="Button1"]');
+  await page.waitForFunction(() => Number(document.documentElement.dataset.runs ?? '0') >= 1, null, { timeout: 60000 });
+  await page.click('#plot', { button: 'right', position: { x: 300, y: 200 } });
+  await page.click('#menu [data-command="theory"]');
+  await page.waitForFunction(() => /** @type {any} */ (document.querySelector('#theory canvas')).drawing?.length > 0, null,
+    { timeout: 60000 });
+  assert.deepEqual(errors, []);
+  const fetched = requests.filter((address) => !/^(data|blob):/.test(address) && address.split('#')[0] !== url);
+  assert.deepEqual(fetched, [], 'the single file fetches nothing of its own');
+  await context.close();
+});

@@ -1,0 +1,62 @@
+// A window's controls laid out from the core's layout table (WindowLayouts.h):
+// each at its designed place, captioned by the label beside it, and in an
+// order that reads as the window looks while Tab follows the designed tab order.
+
+/** @typedef {import('./messages.js').ControlLayout} ControlLayout */
+/** @typedef {import('./messages.js').WindowLayout} WindowLayout */
+
+/**
+ * Places element at the control's designed place and size.
+ * @param {HTMLElement} element
+ * @param {ControlLayout} c
+ */
+export function place(element, c) {
+  element.style.left = `${c.left}px`;
+  element.style.top = `${c.top}px`;
+  if (c.width > 0) element.style.width = `${c.width}px`;
+  if (c.height > 0) element.style.height = `${c.height}px`;
+}
+
+/**
+ * The label on the same row left of an edit box: its caption.
+ * @param {WindowLayout} layout
+ * @param {ControlLayout} edit
+ */
+export function captionOf(layout, edit) {
+  const labels = layout.controls.filter((c) => c.kind === 'label' && rowOf(c, edit) && c.left < edit.left && c.text);
+  labels.sort((a, b) => b.left - a.left);
+  return labels[0]?.text ?? edit.name;
+}
+
+/**
+ * Whether a label stands on the row of a control: its one line inside the
+ * control's height (a label is 13 pixels high, a box 21, centred on it).
+ * @param {ControlLayout} label
+ * @param {ControlLayout} control
+ */
+function rowOf(label, control) {
+  return label.top >= control.top && label.top + 13 <= control.top + Math.max(control.height, 13);
+}
+
+/**
+ * A panel's controls in the order of its elements: the tab stops in tab
+ * order, and every other control just before the first tab stop that comes
+ * after it row by row (top, then left), or last when none does; so a
+ * picture is read before the buttons under it, and Tab, which follows the
+ * elements' order, follows the designed order.
+ * @param {readonly ControlLayout[]} controls
+ * @returns {ControlLayout[]}
+ */
+export function panelOrder(controls) {
+  const after = (/** @type {ControlLayout} */ a, /** @type {ControlLayout} */ b) =>
+    a.top > b.top || (a.top === b.top && a.left > b.left);
+  const stops = controls.filter((c) => c.tabStop > 0).sort((a, b) => a.tabStop - b.tabStop);
+  const others = controls.filter((c) => c.tabStop <= 0).sort((a, b) => a.top - b.top || a.left - b.left);
+  /** @type {Map<ControlLayout|null, ControlLayout[]>} the controls read before each tab stop, null: after all */
+  const before = new Map();
+  for (const c of others) {
+    const next = stops.find((stop) => after(stop, c)) ?? null;
+    before.set(next, [...(before.get(next) ?? []), c]);
+  }
+  return [...stops.flatMap((stop) => [...(before.get(stop) ?? []), stop]), ...(before.get(null) ?? [])];
+}

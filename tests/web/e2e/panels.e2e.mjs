@@ -347,7 +347,10 @@ test('the theory\'s picture follows a run and ends as the core draws it, the run
     await page.keyboard.press('Escape');
   }
   console.log(`a run of ${texts.join(' ')}: ${alone.join(', ')} ms alone, ${beside.join(', ')} ms with the theory followed`);
-  assert.ok(Math.min(...beside) < Math.min(...alone) * 1.2 + 100,
+  // The follower costs some 8 % of a run on 2 cores; 1.5 x still catches one
+  // that takes a core of its own, and leaves room for a machine shared with
+  // other work, where single runs vary by half.
+  assert.ok(Math.min(...beside) < Math.min(...alone) * 1.5 + 100,
     `the run took ${beside} ms beside the theory, ${alone} ms alone`);
   assert.deepEqual(errors, []);
   await context.close();

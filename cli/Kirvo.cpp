@@ -7,6 +7,7 @@
 #include "KirvoVersion.h"
 #include "LinePrinter.h"
 #include "OutputError.h"
+#include "ReplicateCsv.h"
 #include "ReplicateExperiment.h"
 #include "ReplicateReport.h"
 #include "RunFigure.h"
@@ -49,12 +50,10 @@ void RunReplicates(const KirvoOptions& options, const std::string& separator, st
                    std::ostream& out, std::ostream& err) {
     const ReplicateExperiment experiment(options.Texts, separator, seed, *options.Replicates, ThreadCount(options));
     ReplicateTally tally(experiment.CheckedParameters());
-    Write(out, "replicate,seed,generation,fixed_demes,fixed_a,lost,average_q,fst\n");
+    Write(out, ReplicateCsvHeader());
     experiment.Run([&](const ReplicateResult& r) {
         tally.Add(r);
-        Write(out, std::to_string(r.Replicate) + ',' + std::to_string(r.Seed) + ',' + std::to_string(r.Generation) +
-                       ',' + std::to_string(r.FixedDemes) + ',' + std::to_string(r.FixedA) + ',' +
-                       std::to_string(r.Lost) + ',' + ShortestReal(r.AverageQ) + ',' + ShortestReal(r.Fst) + '\n');
+        Write(out, ReplicateCsvLine(r));
     });
     err << drawing::ReplicateReportText(tally);
 }

@@ -5,6 +5,7 @@
 #include "DriftFormulas.h"
 #include "NumberTexts.h"
 #include "OutputError.h"
+#include "TheoryTrack.h"
 
 namespace kirvo::cli {
 
@@ -67,12 +68,7 @@ void LinePrinter::AppendTheory(std::string& line, char gap) {
     const RunParameters& p = simulation_.Parameters;
     const int demes = p.DemeCount;
     const int copies = 2 * p.DemeSize;
-    double heterozygosity = 0.0;
-    for (int i = 1; i <= demes; ++i) {
-        const double q = simulation_.State.Q[static_cast<std::size_t>(i)];
-        heterozygosity += 2.0 * q * (1.0 - q);
-    }
-    line += gap + Real(heterozygosity / demes);
+    line += gap + Real(MeanHeterozygosity(simulation_.State, demes));
     line += gap + Real(ExpectedHeterozygosity(p.InitialQ, copies, generation_));
     line += gap + Real(ExpectedFst(copies, generation_));
     if (!chain_) {

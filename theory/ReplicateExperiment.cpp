@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "OrderedResults.h"
 #include "PlotState.h"
 #include "RunSimulation.h"
 #include "Simulation.h"
@@ -16,9 +16,10 @@
 namespace kirvo {
 namespace {
 
-// Replicates handed out per round: enough to keep every thread busy, few
-// enough that results wait in memory only briefly.
-constexpr std::uint32_t kRoundPerThread = 256;
+// Results done ahead of the one the caller waits for, per thread: room for a
+// long replicate to hold up the order while the others go on, in some
+// 120 kB a thread.
+constexpr std::uint32_t kWaitingPerThread = 256;
 
 // Watches a replicate's run: notes the generation in which each deme became
 // fixed or lost. It draws nothing.
@@ -37,13 +38,14 @@ public:
         const auto i = static_cast<std::size_t>(deme);
         if (segregating_[i] == simulation_.State.Segregating[i]) return;
         segregating_[i] = 0;
-        const std::uint64_t t = static_cast<std::uint64_t>(simulation_.State.Generation);
+        const std::int16_t generation = simulation_.State.Generation;
+        const std::uint64_t t = static_cast<std::uint64_t>(generation);
         if (simulation_.State.Q[i] == 1.0) {
-            ++result_.FixedA;
+            result_.FixedAt[result_.FixedA++] = generation;
             result_.FixationSum += t;
             result_.FixationSum2 += t * t;
         } else {
-            ++result_.Lost;
+            result_.LostAt[result_.Lost++] = generation;
             result_.LossSum += t;
             result_.LossSum2 += t * t;
         }
@@ -105,47 +107,56 @@ ReplicateResult ReplicateExperiment::RunOne(std::uint32_t replicate) const {
 
 void ReplicateExperiment::Run(const std::function<void(const ReplicateResult&)>& sink,
                               const std::atomic<bool>* stop) const {
-    // Wide, so that no thread count makes a round wrap around to nothing.
-    const std::uint64_t round = std::uint64_t{kRoundPerThread} * threads_;
-    std::vector<ReplicateResult> results;
-    for (std::uint32_t done = 0; done < count_ && !(stop && *stop);
-         done += static_cast<std::uint32_t>(results.size())) {
-        results.assign(static_cast<std::size_t>(std::min<std::uint64_t>(round, count_ - done)), ReplicateResult{});
-        RunRound(done + 1, results);
-        // Results leave in replicate order, so the output is the same for any thread count.
-        for (const ReplicateResult& result : results) sink(result);
+    if (threads_ > 1) {
+        RunOnWorkers(sink, stop);
+    } else {
+        RunHere(sink, stop);
     }
 }
 
-void ReplicateExperiment::RunRound(std::uint32_t first, std::vector<ReplicateResult>& results) const {
-    const std::size_t size = results.size();
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
+void ReplicateExperiment::RunHere(const std::function<void(const ReplicateResult&)>& sink,
+                                  const std::atomic<bool>* stop) const {
+    for (std::uint32_t r = 1; r <= count_ && !(stop && *stop); ++r) sink(RunOne(r));
+}
+
+void ReplicateExperiment::RunOnWorkers(const std::function<void(const ReplicateResult&)>& sink,
+                                       const std::atomic<bool>* stop) const {
+    const auto window = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        count_, std::uint64_t{kWaitingPerThread} * threads_));
+    OrderedResults results(count_, window, stop);
     auto work = [&] {
         try {
-            for (std::size_t k = next++; k < size; k = next++) {
-                results[k] = RunOne(first + static_cast<std::uint32_t>(k));
-            }
+            for (std::uint32_t r = results.Claim(); r != 0; r = results.Claim()) results.Put(RunOne(r));
         } catch (...) {
-            const std::lock_guard<std::mutex> hold(failureLock);
-            if (!failure) failure = std::current_exception();
-            next = size;
+            results.Fail(std::current_exception());
         }
     };
-    // The calling thread works too: one thread fewer to start.
-    const std::size_t wanted = std::min<std::size_t>(threads_, size) - 1;
+    // The calling thread hands each result to sink the moment it is next in
+    // order, so it runs none itself while a worker runs.
     std::vector<std::thread> workers;
-    workers.reserve(wanted);
+    workers.reserve(threads_);
     try {
-        while (workers.size() < wanted) workers.push_back(startThread_(work));
+        while (workers.size() < threads_) workers.push_back(startThread_(work));
     } catch (const std::system_error&) {
         // Out of threads (memory, a process limit): the threads started
-        // share the round, and the results are the same for any number.
+        // share the work, and the results are the same for any number.
     }
-    work();
-    for (std::thread& worker : workers) worker.join();
-    if (failure) std::rethrow_exception(failure);
+    if (workers.empty()) {
+        RunHere(sink, stop);
+        return;
+    }
+    const auto joinAll = [&] {
+        for (std::thread& worker : workers) worker.join();
+    };
+    try {
+        for (ReplicateResult result; results.Take(result);) sink(result);
+    } catch (...) {
+        results.End();
+        joinAll();
+        throw;
+    }
+    joinAll();
+    if (results.Failure()) std::rethrow_exception(results.Failure());
 }
 
 }  // namespace kirvo

@@ -73,17 +73,23 @@ public:
     void UseThreadStarter(ThreadStarter starter);
 
 private:
-    // Runs replicates first.. into results (its size: how many), on up to
-    // threads_ threads, fewer when the system cannot start them all; the
-    // first error passes out after every thread ended.
-    void RunRound(std::uint32_t first, std::vector<ReplicateResult>& results) const;
+    // Runs the replicates on the calling thread, each handed to sink as it
+    // ends, until stop reads true.
+    void RunHere(const std::function<void(const ReplicateResult&)>& sink, const std::atomic<bool>* stop) const;
+
+    // Runs the replicates on up to threads_ worker threads (fewer when the
+    // system cannot start them all; here when it starts none) while the
+    // calling thread hands their results to sink in order; the first error
+    // passes out after every worker ended.
+    void RunOnWorkers(const std::function<void(const ReplicateResult&)>& sink,
+                      const std::atomic<bool>* stop) const;
 
     ParameterTexts texts_;    // the four texts, as typed
     std::string separator_;   // decimal separator of Initial Q
     std::uint64_t baseSeed_;  // the experiment's seed
     std::uint32_t count_;     // number of replicates
     std::uint32_t threads_;   // worker threads, 1..max(count, 1)
-    ThreadStarter startThread_;  // starts each worker thread but the calling one
+    ThreadStarter startThread_;  // starts each worker thread
 };
 
 }  // namespace kirvo

@@ -3,12 +3,14 @@
 // with diffusion theory within their confidence intervals.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -30,14 +32,14 @@ bool Same(const ReplicateResult& a, const ReplicateResult& b) {
     return a.Replicate == b.Replicate && a.Seed == b.Seed && a.Generation == b.Generation &&
            a.FixedDemes == b.FixedDemes && a.FixedA == b.FixedA && a.Lost == b.Lost && a.AverageQ == b.AverageQ &&
            a.Fst == b.Fst && a.FixationSum == b.FixationSum && a.FixationSum2 == b.FixationSum2 &&
-           a.LossSum == b.LossSum && a.LossSum2 == b.LossSum2;
+           a.LossSum == b.LossSum && a.LossSum2 == b.LossSum2 && a.FixedAt == b.FixedAt && a.LostAt == b.LostAt;
 }
 
 TEST(ReplicateExperimentTest, ResultsDoNotDependOnTheThreadCount) {
     const ParameterTexts texts{"7", "9", "0.4", "200"};
     const auto one = Results(ReplicateExperiment(texts, ".", 11, 1500, 1));
     ASSERT_EQ(one.size(), 1500u);
-    for (unsigned threads : {2u, 3u, 8u}) {
+    for (unsigned threads : {2u, 3u, 4u, 8u}) {
         const auto many = Results(ReplicateExperiment(texts, ".", 11, 1500, threads));
         ASSERT_EQ(many.size(), one.size());
         for (std::size_t i = 0; i < one.size(); ++i) {
@@ -86,6 +88,93 @@ TEST(ReplicateExperimentTest, ASystemOutOfThreadsRunsOnTheThreadsItStarted) {
         EXPECT_GT(asked, room) << "the system ran out";
         ASSERT_EQ(many.size(), one.size()) << room << " threads";
         for (std::size_t i = 0; i < one.size(); ++i) ASSERT_TRUE(Same(one[i], many[i])) << "replicate " << i + 1;
+    }
+}
+
+struct StopCase {
+    unsigned Threads;
+    std::size_t StopAfter;  // results taken before the stop flag is set; 0: set before Run
+};
+
+class StopBetweenReplicates : public testing::TestWithParam<StopCase> {};
+
+// Replicates of a few milliseconds each, fewer than the results the workers
+// may hold ahead: a stop after the first k results ends the experiment long
+// before the last one only when each result is handed over the moment it is next.
+TEST_P(StopBetweenReplicates, DeliversAnUnbrokenPrefixOfTheFullRun) {
+    const auto [threads, stopAfter] = GetParam();
+    const ParameterTexts texts{"10", "50", "0.5", "32767"};
+    constexpr std::uint32_t kCount = 300;
+    const auto full = Results(ReplicateExperiment(texts, ".", 21, kCount, 1));
+    std::atomic<bool> stop{stopAfter == 0};
+    std::vector<ReplicateResult> results;
+    const auto sink = [&](const ReplicateResult& r) {
+        results.push_back(r);
+        if (results.size() == stopAfter) stop = true;
+    };
+    ReplicateExperiment(texts, ".", 21, kCount, threads).Run(sink, &stop);
+    ASSERT_GE(results.size(), stopAfter);
+    if (threads == 1) {
+        EXPECT_EQ(results.size(), stopAfter) << "one thread starts nothing after the stop";
+    }
+    EXPECT_LT(results.size(), kCount) << "the stop ended the experiment";
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        ASSERT_EQ(results[i].Replicate, i + 1);
+        ASSERT_TRUE(Same(results[i], full[i])) << "replicate " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, StopBetweenReplicates,
+                         testing::Values(StopCase{1, 0}, StopCase{4, 0}, StopCase{1, 1}, StopCase{1, 25},
+                                         StopCase{2, 1}, StopCase{4, 1}, StopCase{4, 25}));
+
+TEST(ReplicateExperimentTest, FixedAtAndLostAtListTheGenerationsOfTheSums) {
+    bool someFixed = false, someLost = false;
+    for (const ReplicateResult& r : Results(ReplicateExperiment({"30", "8", "0.4", "40"}, ".", 8, 60, 4))) {
+        std::uint64_t fixation = 0, fixation2 = 0, loss = 0, loss2 = 0;
+        for (std::size_t i = 0; i < r.FixedAt.size(); ++i) {
+            const auto t = static_cast<std::uint64_t>(r.FixedAt[i]);
+            if (i >= r.FixedA) {
+                ASSERT_EQ(t, 0u) << "only the first FixedA entries hold generations";
+                continue;
+            }
+            ASSERT_GE(t, 1u);
+            ASSERT_LE(t, static_cast<std::uint64_t>(r.Generation));
+            fixation += t;
+            fixation2 += t * t;
+        }
+        for (std::size_t i = 0; i < r.LostAt.size(); ++i) {
+            const auto t = static_cast<std::uint64_t>(r.LostAt[i]);
+            if (i >= r.Lost) {
+                ASSERT_EQ(t, 0u);
+                continue;
+            }
+            ASSERT_GE(t, 1u);
+            ASSERT_LE(t, static_cast<std::uint64_t>(r.Generation));
+            loss += t;
+            loss2 += t * t;
+        }
+        EXPECT_EQ(fixation, r.FixationSum);
+        EXPECT_EQ(fixation2, r.FixationSum2);
+        EXPECT_EQ(loss, r.LossSum);
+        EXPECT_EQ(loss2, r.LossSum2);
+        someFixed = someFixed || r.FixedA > 0;
+        someLost = someLost || r.Lost > 0;
+    }
+    EXPECT_TRUE(someFixed && someLost);
+}
+
+TEST(ReplicateExperimentTest, ASinksErrorEndsTheExperiment) {
+    for (unsigned threads : {1u, 4u}) {
+        std::uint32_t last = 0;
+        const auto run = [&] {
+            ReplicateExperiment({"5", "10", "0.5", "50"}, ".", 4, 2000, threads).Run([&](const ReplicateResult& r) {
+                last = r.Replicate;
+                if (r.Replicate == 7) throw std::runtime_error("disk full");
+            });
+        };
+        EXPECT_THROW(run(), std::runtime_error) << threads << " threads";
+        EXPECT_EQ(last, 7u) << "no result after the error";
     }
 }
 

@@ -30,6 +30,8 @@ QMenu& PictureMenu::Menu() {
         menu_->addAction(tr("Save Picture As…"), this, &PictureMenu::SavePictureAs);
         link_ = menu_->addAction(tr("Copy Link to This Run"), this, &PictureMenu::CopyLink);
         command_ = menu_->addAction(tr("Copy Command for This Run"), this, &PictureMenu::CopyCommand);
+        menu_->addSeparator();
+        menu_->addAction(tr("Compare with Theory"), this, &PictureMenu::CompareWithTheory);
         connect(menu_, &QMenu::aboutToShow, this, &PictureMenu::EnableRunItems);
         EnableRunItems();
     }
@@ -69,6 +71,8 @@ void PictureMenu::SavePictureAs() {
         platform::TApplication::ShowException(error);
     }
 }
+
+void PictureMenu::CompareWithTheory() { form_.ShowTheoryWindow(); }
 
 bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);

@@ -1,7 +1,8 @@
 // The main window's context menu: a right click anywhere outside the edit
 // boxes (which keep their own edit menu) offers "Copy Picture", "Save
 // Picture As…", "Copy Link to This Run" and "Copy Command for This Run" (the
-// last two once a run has begun). Nothing else in the window reacts to it.
+// last two once a run has begun), then "Compare with Theory", the run beside
+// drift theory. Nothing else in the window reacts to it.
 #pragma once
 
 #include <QObject>
@@ -33,6 +34,9 @@ public:
     void CopyLink();
     // "Copy Command for This Run": the kirvo command of the shown run, to the clipboard.
     void CopyCommand();
+
+    // "Compare with Theory": the window that sets the run shown beside drift theory.
+    void CompareWithTheory();
 
     // The menu shown at a right click, for tests; built on first use.
     QMenu& Menu();

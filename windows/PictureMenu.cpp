@@ -32,6 +32,7 @@ QMenu& PictureMenu::Menu() {
         command_ = menu_->addAction(tr("Copy Command for This Run"), this, &PictureMenu::CopyCommand);
         menu_->addSeparator();
         menu_->addAction(tr("Compare with Theory"), this, &PictureMenu::CompareWithTheory);
+        menu_->addAction(tr("Repeat Run…"), this, &PictureMenu::RepeatRun);
         connect(menu_, &QMenu::aboutToShow, this, &PictureMenu::EnableRunItems);
         EnableRunItems();
     }
@@ -73,6 +74,8 @@ void PictureMenu::SavePictureAs() {
 }
 
 void PictureMenu::CompareWithTheory() { form_.ShowTheoryWindow(); }
+
+void PictureMenu::RepeatRun() { form_.ShowRepeatWindow(); }
 
 bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);

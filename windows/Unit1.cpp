@@ -16,6 +16,7 @@
 #include "TClientArea.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "Unit4.h"
 
 using kirvo::platform::TButton;
 using kirvo::platform::TChart;

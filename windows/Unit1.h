@@ -29,6 +29,7 @@ namespace kirvo {
 class FormBuilder;
 class TForm2;
 class TForm3;
+class TForm4;
 
 // A run as it began in the window: what makes it again elsewhere.
 struct BegunRun {
@@ -44,7 +45,7 @@ class TForm1 : public kirvo::platform::TForm, public kirvo::PlotViews {
 public:
     // Builds the window hidden from its layout.
     TForm1();
-    // Closes the theory window.
+    // Stops a replicate experiment still going and closes the lesson windows.
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -62,8 +63,12 @@ public:
     // The "Compare with Theory" window, made at the first call, brought up
     // to the run the plot shows as far as it has gone (kNoRun before the first).
     TForm3& TheoryWindow();
+    // The "Repeat Run" window, made at the first call; it repeats the run of the boxes' texts.
+    TForm4& RepeatWindow();
     // Compare with Theory: the theory window in front, without waiting for it.
     void ShowTheoryWindow();
+    // Repeat Run…: the replicate window in front, without waiting for it.
+    void ShowRepeatWindow();
 
     // Least time from one picture of a run in the theory window to the
     // next, ms: working out the exact chain's figures takes a few ms a generation.
@@ -157,6 +162,7 @@ private:
     std::optional<TheoryTrack> track_;       // the run the plot shows beside theory; none before the first
     QElapsedTimer theoryShown_;              // time since the theory window's last picture was shown
     std::unique_ptr<TForm3> theory_;         // "Compare with Theory"; none before it was first asked for
+    std::unique_ptr<TForm4> repeat_;         // "Repeat Run"; none before it was first asked for
 };
 
 }  // namespace kirvo

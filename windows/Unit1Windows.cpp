@@ -1,10 +1,16 @@
-// The main window's lesson windows: its run beside drift theory.
+// The main window's lesson windows: its run beside drift theory, and the
+// replicate experiment of its boxes' texts.
 #include "Unit1.h"
 #include "Unit3.h"
+#include "Unit4.h"
 
 namespace kirvo {
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The replicate window stops its experiment before the main window's boxes go.
+    repeat_.reset();
+    theory_.reset();
+}
 
 TForm3& TForm1::TheoryWindow() {
     if (theory_ == nullptr) theory_ = std::make_unique<TForm3>();
@@ -13,7 +19,14 @@ TForm3& TForm1::TheoryWindow() {
     return *theory_;
 }
 
+TForm4& TForm1::RepeatWindow() {
+    if (repeat_ == nullptr) repeat_ = std::make_unique<TForm4>(*this);
+    return *repeat_;
+}
+
 void TForm1::ShowTheoryWindow() { TheoryWindow().ShowAndActivate(); }
+
+void TForm1::ShowRepeatWindow() { RepeatWindow().ShowAndActivate(); }
 
 void TForm1::ShowTheory() {
     if (theory_ == nullptr) return;

@@ -59,7 +59,15 @@ QImage TImage::Image() {
     return image;
 }
 
-QtTextMeasure TImage::FontsAt(qreal ratio) { return QtTextMeasure(TApplication::WindowFontAt(ratio), TChart::ChartFont()); }
+QtTextMeasure TImage::FontsAt(qreal ratio) { return Fonts(TApplication::WindowFontAt(ratio), TChart::ChartFont()); }
+
+QtTextMeasure TImage::Fonts(const QFont& windowFont, const QFont& chartFont) {
+    const auto own = [](QFont font) {
+        font.setResolveMask(QFont::AllPropertiesResolved);
+        return font;
+    };
+    return QtTextMeasure(own(windowFont), own(chartFont));
+}
 
 void TImage::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);

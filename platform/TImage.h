@@ -46,6 +46,12 @@ public:
     // The fonts a picture is measured and written in at ratio device pixels
     // per pixel: the window font at that ratio, and the chart's font.
     static QtTextMeasure FontsAt(qreal ratio);
+    // windowFont behind the window face, chartFont behind the chart face,
+    // each with every attribute its own: a painter otherwise fills the ones
+    // left open from the font of the widget painted on (a window's 95 %
+    // stretch on a scaled screen), and the words would not fit the widths
+    // measured for them.
+    static QtTextMeasure Fonts(const QFont& windowFont, const QFont& chartFont);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

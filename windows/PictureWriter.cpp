@@ -67,7 +67,7 @@ QByteArray PictureWriter::Picture(TForm1& form, Kind kind, Part part) {
 QByteArray PictureWriter::Picture(platform::TImage& image, Kind kind, const QString& title) {
     // The vector picture's texts are laid out in the font they are written in.
     const auto paint = [&](QPainter& painter) {
-        image.Paint(painter, platform::QtTextMeasure(VectorFont(), platform::TChart::ChartFont()));
+        image.Paint(painter, platform::TImage::Fonts(VectorFont(), platform::TChart::ChartFont()));
     };
     if (kind == Kind::Svg) return Svg(image.size(), title, paint);
     if (kind == Kind::Pdf) return Pdf(image.size(), title, paint);

@@ -32,16 +32,24 @@ const QRect kPlace(8, 8, 300, 200);
 // The red square of the test drawing, picture pixels.
 const kirvo::drawing::Box kSquare{10, 12, 20, 20};
 
-// A drawing whose layout depends on the measure, as the core's do: a red
-// square, and a black word placed just right of its measured width.
-kirvo::drawing::Drawing TestDrawing(const kirvo::drawing::TextMeasure& measure) {
-    const std::string word = "Drift";
-    const int width = measure.Advance(kirvo::drawing::Face::Window, word);
+// A word in face, its box as wide as measured, its right edge at right.
+kirvo::drawing::Text Word(const kirvo::drawing::TextMeasure& measure, kirvo::drawing::Face face, int right, int top) {
     kirvo::drawing::Text text;
-    text.Words = word;
-    text.Area = {kPlace.width() - width - 4, 40, width, measure.LineHeight(kirvo::drawing::Face::Window)};
+    text.Words = face == kirvo::drawing::Face::Window ? "Drift" : "Heterozygosity, expected";
+    const int width = measure.Advance(face, text.Words);
+    text.Area = {right - width, top, width, measure.LineHeight(face)};
+    text.Font = face;
     text.Ink = kirvo::drawing::kBlack;
-    return {kirvo::drawing::FillRect{kSquare, kirvo::drawing::kRed}, text};
+    return text;
+}
+
+// A drawing whose layout depends on the measure, as the core's do: a red
+// square, and in each face a black word ending at the same column.
+kirvo::drawing::Drawing TestDrawing(const kirvo::drawing::TextMeasure& measure) {
+    const int right = kPlace.width() - 4;
+    return {kirvo::drawing::FillRect{kSquare, kirvo::drawing::kRed},
+            Word(measure, kirvo::drawing::Face::Window, right, 40),
+            Word(measure, kirvo::drawing::Face::Chart, right, 60)};
 }
 
 // TestDrawing painted by hand on a white sheet at ratio, in that ratio's fonts.
@@ -76,6 +84,7 @@ private slots:
     void showsTheDrawingInItsRatiosFonts();
     void fillsCoverWholeDevicePixels();
     void sheetStaysWhiteInADarkPalette();
+    void pictureIsTheSameWhateverItsWindowsFont();
     void sentenceIsCentredAndDescribed();
     void readAsAGraphicNamedAndDescribed();
 };
@@ -132,6 +141,21 @@ void TImageTest::sheetStaysWhiteInADarkPalette() {
     const QImage image = Argb(picture->Image());
     QApplication::setPalette(before);
     QCOMPARE(CountColour(image, image.rect(), kWhite), image.width() * image.height());
+}
+
+void TImageTest::pictureIsTheSameWhateverItsWindowsFont() {
+    TForm form(PictureLayout());
+    // A window font that leaves much open and narrows what it writes, as the
+    // scalable face on a scaled screen does.
+    QFont narrow = TApplication::ScalableFace();
+    narrow.setStretch(80);
+    narrow.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    form.setFont(narrow);
+    auto* inWindow = new TImage(form.Client(), kPlace);
+    TImage alone(nullptr, QRect(QPoint(0, 0), kPlace.size()));
+    for (TImage* picture : {inWindow, &alone}) picture->SetPicture(TestDrawing, "Two words");
+    QCOMPARE(Argb(inWindow->Image()), Argb(alone.Image()));
+    QCOMPARE(Argb(inWindow->Image()), Argb(ExpectedPicture(inWindow->devicePixelRatioF())));
 }
 
 void TImageTest::sentenceIsCentredAndDescribed() {

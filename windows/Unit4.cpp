@@ -91,10 +91,10 @@ void TForm4::Button1Click() {
     // The texts' error, as the main window's Run gives it, before the last experiment's results go.
     const RunParameters parameters = experiment->CheckedParameters();
     begun_ = std::move(begun);
-    tally_.emplace(parameters);
-    histogram_.emplace(parameters);
+    tally_.reset();
+    histogram_.reset();
     csvLines_.clear();
-    worker_.Start(std::move(experiment));
+    worker_.Start(std::move(experiment), parameters);
     running_ = true;
     clock_.start();
     pictureShown_.invalidate();
@@ -143,6 +143,11 @@ void TForm4::closeEvent(QCloseEvent* event) {
 
 void TForm4::TakeResults() {
     ReplicateWorker::Batch batch = worker_.Take();
+    const bool prepared = batch.Tally.has_value();
+    if (prepared) {
+        tally_ = std::move(batch.Tally);
+        histogram_ = std::move(batch.Histogram);
+    }
     for (const ReplicateResult& result : batch.Results) {
         tally_->Add(result);
         histogram_->Add(result);
@@ -152,7 +157,7 @@ void TForm4::TakeResults() {
         EndExperiment(batch.Error);
         return;
     }
-    if (batch.Results.empty()) return;
+    if (batch.Results.empty() && !prepared) return;
     ShowProgress();
     if (!pictureShown_.isValid() || pictureShown_.elapsed() >= kPictureInterval) ShowPicture();
 }
@@ -176,7 +181,7 @@ void TForm4::EndExperiment(const std::exception_ptr& error) {
 }
 
 void TForm4::ShowProgress() {
-    const auto done = static_cast<std::uint32_t>(tally_->Replicates());
+    const auto done = static_cast<std::uint32_t>(tally_ ? tally_->Replicates() : 0);
     const QString text = Text(drawing::ReplicateProgressText(done, begun_->Count, ElapsedSeconds()));
     Label2->SetCaption(text);
     Progress1->SetProgress(static_cast<int>(done), static_cast<int>(begun_->Count), text);
@@ -184,6 +189,11 @@ void TForm4::ShowProgress() {
 
 void TForm4::ShowPicture() {
     pictureShown_.start();
+    if (!tally_) {
+        Image1->SetSentence(QString::fromUtf8(kPreparing));
+        Image1->PaintNow();
+        return;
+    }
     const std::uint32_t requested = begun_->Count;
     // The tally and the histogram change only on this thread, between two
     // takes: the picture painted now is the one described.

@@ -42,6 +42,8 @@ class TForm4 : public platform::TForm {
 public:
     // What the window shows before its first experiment.
     static constexpr const char* kNoExperiment = "No replicates run yet.";
+    // What the picture shows while the experiment's theory is worked out, before the first replicate.
+    static constexpr const char* kPreparing = "Working out what theory expects…";
     // Time between two takes of the results that arrived, ms.
     static constexpr int kTakeInterval = 100;
     // Least time between two pictures of an experiment going on, ms.
@@ -79,7 +81,8 @@ public:
     bool Running() const { return running_; }
     // The experiment begun last; none before the first.
     const std::optional<BegunExperiment>& Begun() const { return begun_; }
-    // The tally of the replicates done; none before the first experiment.
+    // The tally of the replicates done; none before the first experiment,
+    // nor until the experiment's theory is worked out.
     const std::optional<ReplicateTally>& Tally() const { return tally_; }
     // The CSV of the replicates done, its header first; empty before the first experiment.
     std::string Csv() const;
@@ -125,8 +128,8 @@ private:
     const TForm1& main_;                          // whose boxes the experiments repeat
     std::optional<std::uint64_t> fixedSeed_;      // every experiment's seed; none: the clock
     std::optional<BegunExperiment> begun_;        // the experiment begun last
-    std::optional<ReplicateTally> tally_;         // its replicates done
-    std::optional<AbsorptionHistogram> histogram_;  // when their demes were fixed and lost
+    std::optional<ReplicateTally> tally_;         // its replicates done; none until the worker made it
+    std::optional<AbsorptionHistogram> histogram_;  // when their demes were fixed and lost; as tally_
     std::string csvLines_;                        // their CSV lines, in replicate order
     bool running_ = false;                        // an experiment is going on
     QElapsedTimer clock_;                         // since the experiment began

@@ -3,13 +3,16 @@
 // CSV exactly; the progress bar and its words advance to the end; Stop
 // leaves the replicates 1..k done and nothing else; Enter runs; a count or a
 // text that kirvo or the main window would refuse is refused in their words
-// and the last results stay; closing the window or the program while an
+// and the last results stay; the window answers while the experiment's
+// theory is worked out; closing the window or the program while an
 // experiment goes stops it; the copies are the experiment's CSV, link and
 // command.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 #include <string>
@@ -41,6 +44,9 @@ struct Experiment {
 
 // Long enough replicates that the progress shows several steps on the way.
 const Experiment kSteps{"100", "100", "0.5", "2000", 1234, 200};
+// An experiment whose exact-chain theory (2N = 500, to absorption) takes a
+// second or more to work out.
+const Experiment kSlowTheory{"10", "250", "0.5", "30000", 3, 20};
 // Short replicates, many more than a test waits for: Stop ends them.
 const Experiment kMany{"10", "20", "0.5", "100", 99, 1000000};
 
@@ -81,6 +87,7 @@ class Unit4Test : public Unit1Fixture {
 private slots:
     void runGivesKirvosSummaryAndCsv();
     void progressAdvancesToTheEnd();
+    void windowAnswersWhileTheoryIsWorkedOut();
     void stopLeavesTheReplicatesDoneAndNothingElse();
     void enterInTheBoxRuns();
     void refusedCountKeepsTheLastResults_data();
@@ -158,6 +165,33 @@ void Unit4Test::progressAdvancesToTheEnd() {
     }
     QVERIFY(repeat.Button1->isEnabled());
     QVERIFY(!repeat.Button2->isEnabled());
+}
+
+void Unit4Test::windowAnswersWhileTheoryIsWorkedOut() {
+    TForm4& repeat = Prepare(kSlowTheory);
+    // The longest the window's thread went without answering a 10 ms timer, from the click to the end.
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    QSignalSpy ended(&repeat, &TForm4::ExperimentEnded);
+    clock.start();
+    tick.start(10);
+    QTest::mouseClick(repeat.Button1, Qt::LeftButton);
+    longest = std::max(longest, clock.elapsed());
+    last = clock.elapsed();
+    // Until the theory is there the picture says it is being worked out.
+    QCOMPARE(repeat.Image1->accessibleDescription(), QString(TForm4::kPreparing));
+    QVERIFY(!ended.isEmpty() || ended.wait(120000));
+    tick.stop();
+    QVERIFY2(longest < 500, qPrintable(QString("the window did not answer for %1 ms").arg(longest)));
+    QCOMPARE(repeat.Tally()->Replicates(), std::uint64_t{kSlowTheory.Count});
+    QVERIFY(repeat.Tally()->HasExactTimes());
+    QVERIFY(repeat.Image1->accessibleDescription() != QString(TForm4::kPreparing));
 }
 
 void Unit4Test::stopLeavesTheReplicatesDoneAndNothingElse() {

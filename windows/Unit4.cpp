@@ -190,7 +190,8 @@ void TForm4::ShowProgress() {
 void TForm4::ShowPicture() {
     pictureShown_.start();
     if (!tally_) {
-        Image1->SetSentence(QString::fromUtf8(kPreparing));
+        // An experiment that failed before its theory was there has nothing to show.
+        Image1->SetSentence(QString::fromUtf8(running_ ? kPreparing : kNoExperiment));
         Image1->PaintNow();
         return;
     }

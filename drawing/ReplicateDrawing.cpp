@@ -107,8 +107,16 @@ std::string NoChainSentence(const AbsorptionHistogram& histogram) {
            IntToText(p.Generations) + " generations: they would take too long.";
 }
 
+// Where an experiment of fewer replicates than requested stands: still
+// running, or stopped.
+std::string StateSentence(const ReplicateTally& tally, std::uint32_t requested, bool running) {
+    const std::string done = IntToText(static_cast<long long>(tally.Replicates()));
+    if (running) return "Running: " + done + " of " + Replicates(requested) + " so far.";
+    return "Stopped after " + done + " of " + Replicates(requested) + ".";
+}
+
 // The summary as a table, or a sentence before the first replicate; returns the row under it.
-int AddSummary(Drawing& drawing, const ReplicateTally& tally, std::uint32_t requested, int top,
+int AddSummary(Drawing& drawing, const ReplicateTally& tally, std::uint32_t requested, bool running, int top,
                const TextMeasure& measure) {
     const int lineHeight = measure.LineHeight(Face::Window);
     if (tally.Replicates() == 0) {
@@ -116,9 +124,7 @@ int AddSummary(Drawing& drawing, const ReplicateTally& tally, std::uint32_t requ
         return top + lineHeight;
     }
     if (tally.Replicates() < requested) {
-        drawing.emplace_back(LineText("Stopped after " + IntToText(static_cast<long long>(tally.Replicates())) +
-                                          " of " + Replicates(requested) + ".",
-                                      kMargin, top, Face::Window, measure));
+        drawing.emplace_back(LineText(StateSentence(tally, requested, running), kMargin, top, Face::Window, measure));
         top += lineHeight;
     }
     for (const ReportRow& row : ReportRows(ReplicateReportText(tally))) {
@@ -258,24 +264,21 @@ std::string BusiestBin(const std::vector<std::uint64_t>& counts, const std::vect
 }  // namespace
 
 Drawing ReplicateDrawing(const ReplicateTally& tally, AbsorptionHistogram& histogram, std::uint32_t requested,
-                         const TextMeasure& measure) {
+                         const TextMeasure& measure, bool running) {
     Drawing drawing;
     drawing.emplace_back(FillRect{Box{0, 0, kReplicatePictureWidth, kReplicatePictureHeight}, kPictureBackground});
     drawing.emplace_back(LineText(TitleOf(tally, histogram, requested), kMargin, kTitleTop, Face::Window, measure));
     const int summaryTop = kTitleTop + measure.LineHeight(Face::Window) + kSectionGap / 2;
-    const int top = AddSummary(drawing, tally, requested, summaryTop, measure);
+    const int top = AddSummary(drawing, tally, requested, running, summaryTop, measure);
     AddHistograms(drawing, histogram, top + kSectionGap, measure);
     return drawing;
 }
 
 std::string ReplicateDescription(const ReplicateTally& tally, AbsorptionHistogram& histogram,
-                                 std::uint32_t requested) {
+                                 std::uint32_t requested, bool running) {
     std::string text = TitleOf(tally, histogram, requested) + ". ";
     if (tally.Replicates() == 0) return text + "No replicate done yet.";
-    if (tally.Replicates() < requested) {
-        text += "Stopped after " + IntToText(static_cast<long long>(tally.Replicates())) + " of " +
-                Replicates(requested) + ". ";
-    }
+    if (tally.Replicates() < requested) text += StateSentence(tally, requested, running) + " ";
     for (const ReportRow& row : ReportRows(ReplicateReportText(tally))) {
         text += (row.Label.empty() ? "" : row.Label + " ") + row.Value + ". ";
     }

@@ -20,14 +20,15 @@ inline constexpr int kReplicatePictureWidth = 640;
 inline constexpr int kReplicatePictureHeight = 520;
 
 // The picture of an experiment of `requested` replicates of which the
-// tally and the histogram hold the ones done (fewer after Stop: the
-// picture says so), kReplicatePictureWidth x kReplicatePictureHeight on white.
+// tally and the histogram hold the ones done, kReplicatePictureWidth x
+// kReplicatePictureHeight on white. With fewer done the picture says the
+// experiment is running (running) or was stopped.
 Drawing ReplicateDrawing(const ReplicateTally& tally, AbsorptionHistogram& histogram, std::uint32_t requested,
-                         const TextMeasure& measure);
+                         const TextMeasure& measure, bool running = false);
 
 // What the picture says, for a screen reader.
 std::string ReplicateDescription(const ReplicateTally& tally, AbsorptionHistogram& histogram,
-                                 std::uint32_t requested);
+                                 std::uint32_t requested, bool running = false);
 
 // The progress line beside the bar: "37 of 100 replicates, about 12 s
 // left" (no time left before the first is done or after the last; minutes

@@ -66,9 +66,13 @@ int LastGeneration(const TheoryFigures& figures) {
 
 // Why the chain's classes are not beside the run's, for the chart's place.
 std::string NoChainSentence(const TheoryFigures& figures, const std::string& separator) {
-    if (figures.Comparison == TheoryComparison::Formulas) {
+    if (figures.Comparison == TheoryComparison::Formulas && Copies(figures) > WrightFisherChain::kMaxCopies) {
         return "The exact chain is computed for 2N up to " + IntToText(WrightFisherChain::kMaxCopies) +
                "; this run has 2N = " + IntToText(Copies(figures)) + ".";
+    }
+    if (figures.Comparison == TheoryComparison::Formulas) {
+        return "The exact chain is not computed for 2N = " + IntToText(Copies(figures)) + " over " +
+               IntToText(figures.Parameters.Generations) + " generations: it would take too long.";
     }
     const double q0 = figures.Parameters.InitialQ;
     if (q0 == 0.0 || q0 == 1.0) {

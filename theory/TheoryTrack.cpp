@@ -1,5 +1,6 @@
 #include "TheoryTrack.h"
 
+#include "AbsorptionHistogram.h"
 #include "DriftFormulas.h"
 
 namespace kirvo {
@@ -31,6 +32,11 @@ TheoryComparison TheoryTrack::Comparison() const {
     const double q0 = parameters_.InitialQ;
     if (!(q0 > 0.0 && q0 < 1.0)) return TheoryComparison::Nothing;
     if (2 * parameters_.DemeSize > WrightFisherChain::kMaxCopies) return TheoryComparison::Formulas;
+    // The window carries the chain while the run goes: past the histogram's
+    // budget it would hold the run up for seconds.
+    if (AbsorptionHistogram::ChainWork(parameters_) > AbsorptionHistogram::kMaxChainWork) {
+        return TheoryComparison::Formulas;
+    }
     return TheoryComparison::Chain;
 }
 

@@ -23,7 +23,7 @@ double MeanHeterozygosity(const PopulationState& state, int demeCount);
 // What the theory can be set against for a run's parameters.
 enum class TheoryComparison {
     Chain,     // q0 in (0, 1) and 2N <= WrightFisherChain::kMaxCopies: formulas and the exact chain
-    Formulas,  // q0 in (0, 1), 2N above the chain's limit: the formulas only
+    Formulas,  // q0 in (0, 1), 2N above the chain's limit or its work past AbsorptionHistogram::kMaxChainWork: the formulas only
     Nothing,   // q0 is 0 or 1 or outside 0..1: no deme can drift, nothing to compare
 };
 

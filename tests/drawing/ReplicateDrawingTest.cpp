@@ -131,6 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Stopped after", "replicates:"}}),
     [](const ::testing::TestParamInfo<PictureCase>& p) { return std::string(p.param.Name); });
 
+// While the experiment goes on, fewer replicates than requested are no stop.
+TEST(ReplicateDrawingTest, ARunningExperimentIsNotCalledStopped) {
+    Experiment e = Done({"10", "20", "0.5", "100"}, 30);
+    const WidthTableMeasure measure(WindowFace::Scalable);
+    for (const bool running : {true, false}) {
+        const std::string words = AllWords(ReplicateDrawing(e.Tally, e.Histogram, 100, measure, running));
+        const std::string description = ReplicateDescription(e.Tally, e.Histogram, 100, running);
+        const std::string said = running ? "Running: 30 of 100 replicates so far." : "Stopped after 30 of 100 replicates.";
+        const std::string unsaid = running ? "Stopped" : "Running";
+        EXPECT_NE(words.find(said), std::string::npos) << running;
+        EXPECT_NE(description.find(said), std::string::npos) << running;
+        EXPECT_EQ(words.find(unsaid), std::string::npos) << running;
+        EXPECT_EQ(description.find(unsaid), std::string::npos) << running;
+    }
+}
+
 // Fills in a colour between the picture's clips: a histogram's bars.
 std::vector<Box> Bars(const Drawing& drawing, Rgb colour) {
     std::vector<Box> bars;

@@ -132,6 +132,15 @@ TEST(TheoryDrawingTest, CurvesPassThroughThePixelsOfTheirValues) {
     EXPECT_EQ(expectedHeterozygosity[0].Points.back(), (Point{427, 137})) << "generation 100, 0.4";
 }
 
+TEST(TheoryDrawingTest, AChainTooCostlyToCarryIsSaidSo) {
+    const WidthTableMeasure measure(WindowFace::Scalable);
+    TheoryFigures figures = Figures(TheoryComparison::Formulas, 0.5, 1000, 10);
+    figures.Parameters.Generations = 3000;
+    EXPECT_NE(testing::AllWords(TheoryDrawing(figures, ".", measure))
+                  .find("The exact chain is not computed for 2N = 2000 over 3000 generations: it would take too long."),
+              std::string::npos);
+}
+
 TEST(TheoryDrawingTest, ALongRunKeepsOnePointPerPixel) {
     TheoryFigures figures = Figures(TheoryComparison::Formulas, 0.5, 1001, 0);
     figures.Parameters.Generations = 32767;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AbsorptionHistogram.h"
 #include "Kirvo.h"
 #include "RunSimulation.h"
 #include "Simulation.h"
@@ -178,6 +179,18 @@ INSTANTIATE_TEST_SUITE_P(
                     KindCase{"1.5", "1000", TheoryComparison::Nothing, 5},
                     KindCase{"1.5", "1001", TheoryComparison::Nothing, 5},
                     KindCase{"-0.5", "20", TheoryComparison::Nothing, 0}));
+
+// A window carries the chain while its run goes: where that would take
+// seconds (2N = 2000 over 3000 generations), the formulas stand alone, as
+// in the replicate histogram.
+TEST(TheoryTrackTest, TheChainIsLeftOutWhereItWouldHoldTheRunUp) {
+    for (const auto& [generations, expected] : {std::pair{1000, TheoryComparison::Chain},
+                                                std::pair{3000, TheoryComparison::Formulas}}) {
+        const RunParameters parameters{10, 1000, 0.5, static_cast<std::int16_t>(generations)};
+        EXPECT_EQ(TheoryTrack(parameters).Comparison(), expected) << generations;
+        EXPECT_EQ(AbsorptionHistogram(parameters).HasExpected(), expected == TheoryComparison::Chain) << generations;
+    }
+}
 
 TEST(TheoryTrackTest, BeforeTheFirstGenerationTheChainStandsAtTheStart) {
     Simulation simulation;

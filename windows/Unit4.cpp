@@ -193,17 +193,20 @@ void TForm4::ShowPicture() {
         // An experiment that failed before its theory was there has nothing to show.
         Image1->SetSentence(QString::fromUtf8(running_ ? kPreparing : kNoExperiment));
         Image1->PaintNow();
+        emit PictureShown(Image1->accessibleDescription());
         return;
     }
     const std::uint32_t requested = begun_->Count;
+    const bool running = running_;
     // The tally and the histogram change only on this thread, between two
     // takes: the picture painted now is the one described.
     Image1->SetPicture(
-        [this, requested](const drawing::TextMeasure& measure) {
-            return drawing::ReplicateDrawing(*tally_, *histogram_, requested, measure);
+        [this, requested, running](const drawing::TextMeasure& measure) {
+            return drawing::ReplicateDrawing(*tally_, *histogram_, requested, measure, running);
         },
-        Text(drawing::ReplicateDescription(*tally_, *histogram_, requested)));
+        Text(drawing::ReplicateDescription(*tally_, *histogram_, requested, running)));
     Image1->PaintNow();
+    emit PictureShown(Image1->accessibleDescription());
 }
 
 void TForm4::EnableButtons() {

@@ -104,6 +104,8 @@ public:
 signals:
     // The experiment has ended: every replicate done, stopped, or failed.
     void ExperimentEnded();
+    // A new picture is shown, described by description.
+    void PictureShown(const QString& description);
 
 protected:
     // Stops the experiment and takes what it finished before the window hides.

@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "AbsorptionHistogram.h"
 #include "KirvoOptions.h"
 #include "PlatformTestMain.h"
 #include "ReplicateCsv.h"
+#include "ReplicateDrawing.h"
 #include "ReplicateExperiment.h"
 #include "ReplicateReport.h"
 #include "ReplicateTally.h"
@@ -66,6 +68,25 @@ Direct RunDirectly(const Experiment& e, std::uint32_t count) {
     });
     return {kirvo::drawing::ReplicateReportText(tally), csv};
 }
+
+// The core's description of the first `done` replicates of e, running or not.
+QString DirectDescription(const Experiment& e, std::uint32_t done, bool running) {
+    const kirvo::ReplicateExperiment experiment(e.Texts(), ".", e.Seed, done, 2);
+    kirvo::ReplicateTally tally(experiment.CheckedParameters());
+    kirvo::AbsorptionHistogram histogram(experiment.CheckedParameters());
+    experiment.Run([&](const kirvo::ReplicateResult& result) {
+        tally.Add(result);
+        histogram.Add(result);
+    });
+    return QString::fromStdString(kirvo::drawing::ReplicateDescription(tally, histogram, e.Count, running));
+}
+
+// One picture the window showed.
+struct Shown {
+    QString Description;  // its description
+    std::uint32_t Done;   // replicates in the tally then
+    bool Running;         // whether the experiment went on
+};
 
 // kirvo's message for a --replicates text; empty when it takes the text.
 QString KirvoRefusal(const QString& count) {
@@ -196,13 +217,18 @@ void Unit4Test::windowAnswersWhileTheoryIsWorkedOut() {
 
 void Unit4Test::stopLeavesTheReplicatesDoneAndNothingElse() {
     TForm4& repeat = Prepare(kMany);
+    std::vector<Shown> pictures;
+    connect(&repeat, &TForm4::PictureShown, this, [&](const QString& description) {
+        if (repeat.Tally()) pictures.push_back({description, std::uint32_t(repeat.Tally()->Replicates()), repeat.Running()});
+    });
     QSignalSpy ended(&repeat, &TForm4::ExperimentEnded);
     QTest::mouseClick(repeat.Button1, Qt::LeftButton);
     QVERIFY(repeat.Running());
     // Run gives way to Stop while it goes.
     QVERIFY(!repeat.Button1->isEnabled());
     QVERIFY(repeat.Button2->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(repeat.Progress1->value() >= 1000, 30000);
+    // Stopped once a picture of the replicates so far was shown.
+    QTRY_VERIFY_WITH_TIMEOUT(!pictures.empty() && repeat.Progress1->value() >= 1000, 30000);
     QTest::mouseClick(repeat.Button2, Qt::LeftButton);
     QVERIFY(!ended.isEmpty() || ended.wait(30000));
     QVERIFY(!repeat.Running());
@@ -215,6 +241,15 @@ void Unit4Test::stopLeavesTheReplicatesDoneAndNothingElse() {
     QCOMPARE(Lines(repeat.Csv()), static_cast<int>(done) + 1);
     QCOMPARE(repeat.Progress1->value(), static_cast<int>(done));
     QVERIFY(repeat.Label2->Caption().startsWith(QString("%1 of %2 replicates").arg(done).arg(kMany.Count)));
+    // Every picture, while it went and at the end, was the core's of the replicates done then.
+    QVERIFY(pictures.size() >= 2);
+    QVERIFY(pictures.front().Running);
+    QVERIFY(!pictures.back().Running);
+    QCOMPARE(pictures.back().Done, done);
+    for (const Shown& picture : pictures) {
+        QCOMPARE(picture.Description, DirectDescription(kMany, picture.Done, picture.Running));
+    }
+    QCOMPARE(repeat.Image1->accessibleDescription(), pictures.back().Description);
     QVERIFY(repeat.Button1->isEnabled());
     QVERIFY(!repeat.Button2->isEnabled());
     // Stop had the focus and is disabled now: Run takes it, so Enter or Space runs again.

@@ -97,11 +97,10 @@ void TForm4::Button1Click() {
     worker_.Start(std::move(experiment), parameters);
     running_ = true;
     clock_.start();
-    pictureShown_.invalidate();
     takeTimer_.start();
     EnableButtons();
-    ShowProgress();
     ShowPicture();
+    ShowProgress();
 }
 
 void TForm4::Button2Click() { worker_.Stop(); }
@@ -158,8 +157,9 @@ void TForm4::TakeResults() {
         return;
     }
     if (batch.Results.empty() && !prepared) return;
+    // The theory's arrival ends the picture that waits for it at once.
+    if (prepared || pictureShown_.elapsed() >= kPictureInterval) ShowPicture();
     ShowProgress();
-    if (!pictureShown_.isValid() || pictureShown_.elapsed() >= kPictureInterval) ShowPicture();
 }
 
 void TForm4::EndExperiment(const std::exception_ptr& error) {
@@ -168,8 +168,8 @@ void TForm4::EndExperiment(const std::exception_ptr& error) {
     endSeconds_ = ElapsedSeconds();
     running_ = false;
     EnableButtons();
-    ShowProgress();
     ShowPicture();
+    ShowProgress();
     emit ExperimentEnded();
     if (!error) return;
     // A timer's slot runs inside Qt's code, built without exception support.

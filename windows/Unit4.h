@@ -136,7 +136,7 @@ private:
     bool running_ = false;                        // an experiment is going on
     QElapsedTimer clock_;                         // since the experiment began
     double endSeconds_ = 0.0;                     // ElapsedSeconds at the experiment's end
-    QElapsedTimer pictureShown_;                  // since the last picture; invalid: none of this experiment yet
+    QElapsedTimer pictureShown_;                  // since the last picture
     QTimer takeTimer_;                            // takes the results while an experiment goes on
     ReplicateWorker worker_;                      // runs the experiment; last, so it stops first
 };

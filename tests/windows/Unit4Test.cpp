@@ -166,9 +166,11 @@ void Unit4Test::progressAdvancesToTheEnd() {
     TForm4& repeat = Prepare(kSteps);
     std::vector<int> values;
     std::vector<QString> said;
+    std::vector<QString> pictured;
     connect(repeat.Progress1, &QProgressBar::valueChanged, this, [&](int value) {
         values.push_back(value);
         said.push_back(repeat.Label2->Caption());
+        pictured.push_back(repeat.Image1->accessibleDescription());
     });
     QVERIFY(RunToTheEnd(repeat));
     QVERIFY(!values.empty());
@@ -183,6 +185,8 @@ void Unit4Test::progressAdvancesToTheEnd() {
     QCOMPARE(repeat.Progress1->accessibleName(), repeat.Label2->Caption());
     for (std::size_t i = 0; i < values.size(); ++i) {
         QVERIFY2(said[i].startsWith(QString("%1 of %2 replicates").arg(values[i]).arg(kSteps.Count)), qPrintable(said[i]));
+        // Once replicates are done the picture no longer waits for the theory.
+        if (values[i] > 0) QVERIFY(pictured[i] != QString(TForm4::kPreparing));
     }
     QVERIFY(repeat.Button1->isEnabled());
     QVERIFY(!repeat.Button2->isEnabled());

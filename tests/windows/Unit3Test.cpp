@@ -89,7 +89,12 @@ QImage DirectPicture(const kirvo::TheoryFigures& figures, qreal ratio) {
     return image;
 }
 
-QImage Argb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
+// image's pixels alone, whatever device-pixel ratio it carries (a PNG read back carries none).
+QImage Argb(const QImage& image) {
+    QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    pixels.setDevicePixelRatio(1.0);
+    return pixels;
+}
 
 // One picture the window showed, and when.
 struct Shown {
@@ -233,6 +238,9 @@ void Unit3Test::saveAsWritesThePictureOrItsDrawing() {
     const QByteArray bytes = file.readAll();
     const auto kind = kirvo::PictureWriter::KindOf(written);
     if (kind == kirvo::PictureWriter::Kind::Png) {
+        // The screen's pixels: on a scaled screen ratio x ratio for each of the picture's.
+        const qreal ratio = theory.Image1->devicePixelRatioF();
+        QCOMPARE(QImage::fromData(bytes).size(), QSize(qRound(640 * ratio), qRound(560 * ratio)));
         QCOMPARE(Argb(QImage::fromData(bytes)), Argb(theory.Image1->Image()));
     } else if (kind == kirvo::PictureWriter::Kind::Svg) {
         QCOMPARE(bytes, kirvo::PictureWriter::Picture(*theory.Image1, kind, "Compare with Theory"));

@@ -4,9 +4,21 @@
 #include "SimulationError.h"
 
 namespace kirvo::cli {
+namespace {
+
+[[noreturn]] void NoFigures() {
+    throw SimulationError("kirvo: figures need the windows build (this kirvo was built without Qt)");
+}
+
+}  // namespace
 
 void WriteRunFigure(const ParameterTexts&, std::uint64_t, const std::string&, std::uint32_t, FigurePart) {
-    throw SimulationError("kirvo: figures need the windows build (this kirvo was built without Qt)");
+    NoFigures();
+}
+
+void WriteReplicateFigure(const ReplicateTally&, AbsorptionHistogram&, std::uint32_t, const std::string&,
+                          std::uint32_t) {
+    NoFigures();
 }
 
 }  // namespace kirvo::cli

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <exception>
 #include <utility>
@@ -39,8 +41,8 @@ void TButton::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
-void TButton::paintEvent(QPaintEvent* event) {
-    QPushButton::paintEvent(event);
+void TButton::paintEvent(QPaintEvent* /*event*/) {
+    PaintButton();
     {
         // Styles outline buttons in a shade of the face, which a dark or
         // high-contrast palette leaves nearly invisible.
@@ -54,6 +56,24 @@ void TButton::paintEvent(QPaintEvent* event) {
     if (window()->focusWidget() == this) {
         PaintFocusMark();
     }
+}
+
+void TButton::PaintButton() {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // A palette that sets its colours for every state at once (a dark or
+    // high-contrast one) would show a disabled button as an enabled one.
+    const QPalette& colours = option.palette;
+    if (!isEnabled() &&
+        colours.color(QPalette::Disabled, QPalette::ButtonText) == colours.color(QPalette::Active, QPalette::ButtonText)) {
+        const QColor text = colours.color(QPalette::Active, QPalette::ButtonText);
+        const QColor face = colours.color(QPalette::Active, QPalette::Button);
+        option.palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                                QColor((text.red() + face.red()) / 2, (text.green() + face.green()) / 2,
+                                       (text.blue() + face.blue()) / 2));
+    }
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 void TButton::PaintFocusMark() {

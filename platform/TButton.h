@@ -25,9 +25,13 @@ protected:
     // The style's button with an outline that stands out from the window in
     // every palette, and while it is its window's focus widget the classic
     // focus mark over it, whatever the style shows and however the focus came.
+    // A disabled button's text is dimmed toward the face where the palette
+    // gives it no colour of its own.
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The style's button, its text dimmed while disabled (see paintEvent).
+    void PaintButton();
     // Runs the click command; its error goes to the error box, not through Qt.
     void RunOnClick();
     // A frame in the window-text colour round the button and a dotted

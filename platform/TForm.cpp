@@ -5,6 +5,7 @@
 #include <QHideEvent>
 #include <QPalette>
 #include <QScrollArea>
+#include <QShortcut>
 
 #include "TApplication.h"
 #include "TClientArea.h"
@@ -59,6 +60,13 @@ void TForm::ShowAndActivate() {
 }
 
 bool TForm::IsMainForm() const { return mainForm_ == this; }
+
+void TForm::CloseOnEscape() {
+    // A shortcut of the window, not a key handler: Escape reaches it whichever control has the focus.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
 
 void TForm::closeEvent(QCloseEvent* event) {
     event->accept();

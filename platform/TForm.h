@@ -37,6 +37,8 @@ public:
     void ShowAndActivate();
     // true for the main form: the first form created while no main form exists.
     bool IsMainForm() const;
+    // From now on Escape closes the form, wherever its focus is.
+    void CloseOnEscape();
 
 protected:
     // Main form: ends the event loop; any other form: only hidden.

@@ -24,6 +24,8 @@ QWidget* FormBuilder::Create(QWidget* parent, const ControlLayout& row) {
         case ControlKind::Label: return new platform::TLabel(parent, row.Left, row.Top, Text(row.Text));
         case ControlKind::Edit: return new platform::TEdit(parent, place, Text(row.Text));
         case ControlKind::Button: return new platform::TButton(parent, place, Text(row.Text));
+        case ControlKind::Picture: return new platform::TImage(parent, place);
+        case ControlKind::Progress: return new platform::TProgressBar(parent, place);
         case ControlKind::Chart: break;
     }
     auto* chart = new platform::TChart(parent);
@@ -46,6 +48,12 @@ platform::TButton* FormBuilder::Button(std::string_view name) const { return Fin
 platform::TEdit* FormBuilder::Edit(std::string_view name) const { return Find<platform::TEdit>(name); }
 
 platform::TChart* FormBuilder::Chart(std::string_view name) const { return Find<platform::TChart>(name); }
+
+platform::TImage* FormBuilder::Image(std::string_view name) const { return Find<platform::TImage>(name); }
+
+platform::TProgressBar* FormBuilder::Progress(std::string_view name) const {
+    return Find<platform::TProgressBar>(name);
+}
 
 void FormBuilder::ApplyTabOrder() const {
     std::vector<const ControlLayout*> stops;

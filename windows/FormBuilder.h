@@ -11,7 +11,9 @@
 #include "TChart.h"
 #include "TEdit.h"
 #include "TForm.h"
+#include "TImage.h"
 #include "TLabel.h"
+#include "TProgressBar.h"
 #include "WindowLayouts.h"
 
 namespace kirvo {
@@ -31,6 +33,10 @@ public:
     platform::TEdit* Edit(std::string_view name) const;
     // The chart named name; throws as Label does.
     platform::TChart* Chart(std::string_view name) const;
+    // The picture named name; throws as Label does.
+    platform::TImage* Image(std::string_view name) const;
+    // The progress bar named name; throws as Label does.
+    platform::TProgressBar* Progress(std::string_view name) const;
 
     // Gives the form the table's tab order.
     void ApplyTabOrder() const;

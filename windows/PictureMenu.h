@@ -1,7 +1,8 @@
 // The main window's context menu: a right click anywhere outside the edit
 // boxes (which keep their own edit menu) offers "Copy Picture", "Save
 // Picture As…", "Copy Link to This Run" and "Copy Command for This Run" (the
-// last two once a run has begun). Nothing else in the window reacts to it.
+// last two once a run has begun), then the lesson windows "Compare with
+// Theory" and "Repeat Run…". Nothing else in the window reacts to it.
 #pragma once
 
 #include <QObject>
@@ -33,6 +34,11 @@ public:
     void CopyLink();
     // "Copy Command for This Run": the kirvo command of the shown run, to the clipboard.
     void CopyCommand();
+
+    // "Compare with Theory": the window that sets the run shown beside drift theory.
+    void CompareWithTheory();
+    // "Repeat Run…": the window that repeats the boxes' run many times.
+    void RepeatRun();
 
     // The menu shown at a right click, for tests; built on first use.
     QMenu& Menu();

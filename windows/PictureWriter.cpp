@@ -13,6 +13,8 @@
 #include "PlotFrame.h"
 #include "SimulationError.h"
 #include "TApplication.h"
+#include "TChart.h"
+#include "TImage.h"
 #include "Unit1.h"
 #include "VectorCanvas.h"
 #include "WindowPrint.h"
@@ -31,13 +33,13 @@ constexpr int kPixelsPerInch = 96;
 constexpr const char* kVectorFontFamily = "Arial";
 constexpr int kVectorFontPixels = 11;
 
-QFont VectorFont() {
+}  // namespace
+
+QFont PictureWriter::VectorFont() {
     QFont font(kVectorFontFamily);
     font.setPixelSize(kVectorFontPixels);
     return font;
 }
-
-}  // namespace
 
 PictureWriter::Kind PictureWriter::KindOf(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -55,13 +57,37 @@ QRect PictureWriter::PartRect(TForm1& form, Part part) {
 
 QByteArray PictureWriter::Picture(TForm1& form, Kind kind, Part part) {
     const QRect area = PartRect(form, part);
-    if (kind == Kind::Svg) return Svg(form, area);
-    if (kind == Kind::Pdf) return Pdf(form, area);
+    const QString title = form.windowTitle().trimmed();
+    const auto paint = [&](QPainter& painter) { PaintArea(form, painter, area); };
+    if (kind == Kind::Svg) return Svg(area.size(), title, paint);
+    if (kind == Kind::Pdf) return Pdf(area.size(), title, paint);
     return Png(form, area);
+}
+
+QByteArray PictureWriter::Picture(platform::TImage& image, Kind kind, const QString& title) {
+    // The vector picture's texts are laid out in the font they are written in.
+    const auto paint = [&](QPainter& painter) {
+        image.Paint(painter, platform::TImage::Fonts(VectorFont(), platform::TChart::ChartFont()));
+    };
+    if (kind == Kind::Svg) return Svg(image.size(), title, paint);
+    if (kind == Kind::Pdf) return Pdf(image.size(), title, paint);
+    return Png(image.Image());
+}
+
+void PictureWriter::Write(platform::TImage& image, const QString& path, const QString& title) {
+    PictureFile::Write(path, Picture(image, KindOf(path), title));
 }
 
 void PictureWriter::Write(TForm1& form, const QString& path, Part part) {
     PictureFile::Write(path, Picture(form, KindOf(path), part));
+}
+
+QByteArray PictureWriter::Png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 QByteArray PictureWriter::Png(TForm1& form, const QRect& area) {
@@ -70,42 +96,38 @@ QByteArray PictureWriter::Png(TForm1& form, const QRect& area) {
     const qreal ratio = window.devicePixelRatio();
     const QRect pixels(QPoint(qRound(area.left() * ratio), qRound(area.top() * ratio)),
                        QPoint(qRound((area.right() + 1) * ratio) - 1, qRound((area.bottom() + 1) * ratio) - 1));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    window.copy(pixels).save(&buffer, "PNG");
-    return bytes;
+    return Png(window.copy(pixels));
 }
 
-QByteArray PictureWriter::Svg(TForm1& form, const QRect& area) {
+QByteArray PictureWriter::Svg(QSize size, const QString& title, const VectorPaint& paint) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(area.size());
-    svg.setViewBox(QRect(QPoint(0, 0), area.size()));
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(kPixelsPerInch);
-    svg.setTitle(form.windowTitle().trimmed());
+    svg.setTitle(title);
     QPainter painter(&svg);
-    PaintArea(form, painter, area);
+    paint(painter);
     painter.end();
     return bytes;
 }
 
-QByteArray PictureWriter::Pdf(TForm1& form, const QRect& area) {
+QByteArray PictureWriter::Pdf(QSize size, const QString& title, const VectorPaint& paint) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
-    pdf.setTitle(form.windowTitle().trimmed());
+    pdf.setTitle(title);
     pdf.setResolution(kPixelsPerInch);
-    // One page exactly the size of the area at 96 pixels per inch.
-    const QSizeF points = QSizeF(area.size()) * 72.0 / kPixelsPerInch;
+    // One page exactly the size of the picture at 96 pixels per inch.
+    const QSizeF points = QSizeF(size) * 72.0 / kPixelsPerInch;
     pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&pdf);
-    PaintArea(form, painter, area);
+    paint(painter);
     painter.end();
     return bytes;
 }

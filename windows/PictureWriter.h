@@ -1,17 +1,26 @@
-// The main window's picture as a file: PNG (the client area's pixels, as
-// Print takes them), SVG or PDF (the same figure in vectors: the plot frame,
-// one polyline per deme, the chart, labels, boxes and buttons, text as text,
-// in Arial where the window writes in its bitmap font).
+// The windows' pictures as files. The main window's: PNG (the client area's
+// pixels, as Print takes them), SVG or PDF (the same figure in vectors: the
+// plot frame, one polyline per deme, the chart, labels, boxes and buttons,
+// text as text, in Arial where the window writes in its bitmap font). A
+// picture of the core (TImage): PNG its pixels as the screen shows them, SVG
+// or PDF its drawing laid out and written in Arial.
 #pragma once
 
 #include <QByteArray>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 class QPainter;
 
 namespace kirvo {
+
+namespace platform {
+class TImage;
+}
 
 class TForm1;
 
@@ -46,10 +55,23 @@ public:
     // textFont where the window writes in its own font.
     static void PaintVector(TForm1& form, QPainter& painter, const QFont& textFont);
 
+    // The picture of image in kind's format; title: the SVG's or PDF's title.
+    static QByteArray Picture(platform::TImage& image, Kind kind, const QString& title);
+    // Writes the picture of image to path as Write does for the main window.
+    static void Write(platform::TImage& image, const QString& path, const QString& title);
+
+    // The vector pictures' text font: Arial at 11 pixels.
+    static QFont VectorFont();
+
 private:
+    // Paints a vector picture's content, its corner at the painter's origin.
+    using VectorPaint = std::function<void(QPainter& painter)>;
+
+    static QByteArray Png(const QImage& image);
     static QByteArray Png(TForm1& form, const QRect& area);
-    static QByteArray Svg(TForm1& form, const QRect& area);
-    static QByteArray Pdf(TForm1& form, const QRect& area);
+    // A vector picture of size pixels (96 to the inch) titled title, drawn by paint.
+    static QByteArray Svg(QSize size, const QString& title, const VectorPaint& paint);
+    static QByteArray Pdf(QSize size, const QString& title, const VectorPaint& paint);
     // Paints the vector figure's area on painter, its corner at painter's origin.
     static void PaintArea(TForm1& form, QPainter& painter, const QRect& area);
     static void PaintPlot(TForm1& form, QPainter& painter, const QFont& textFont);

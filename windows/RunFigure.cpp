@@ -1,5 +1,6 @@
 // kirvo --image: the run through the real main window, offscreen, and its
-// picture in a file.
+// picture, or its theory window's, in a file; an experiment's picture as the
+// replicate window draws it.
 #include "RunFigure.h"
 
 #include <QCoreApplication>
@@ -7,9 +8,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "FormLayout.h"
 #include "PictureWriter.h"
+#include "ReplicateDrawing.h"
 #include "TApplication.h"
+#include "TImage.h"
 #include "Unit1.h"
+#include "Unit3.h"
 
 namespace kirvo::cli {
 namespace {
@@ -61,7 +66,24 @@ void WriteRunFigure(const ParameterTexts& texts, std::uint64_t seed, const std::
     form.Button1Click();
     // The chart and the labels repaint once the run is over, as on the screen.
     QCoreApplication::processEvents();
+    if (part == FigurePart::Theory) {
+        TForm3& theory = form.TheoryWindow();
+        PictureWriter::Write(*theory.Image1, QString::fromStdString(path), theory.windowTitle());
+        return;
+    }
     PictureWriter::Write(form, QString::fromStdString(path), WindowPart(part));
+}
+
+void WriteReplicateFigure(const ReplicateTally& tally, AbsorptionHistogram& histogram, std::uint32_t requested,
+                          const std::string& path, std::uint32_t scale) {
+    const auto application = OffscreenApplication(scale);
+    // The replicate window's picture control, alone: the same sheet, fonts and drawing.
+    const drawing::ControlLayout& place = drawing::FindControl(drawing::RepeatWindowLayout(), "Image1");
+    platform::TImage image(nullptr, QRect(0, 0, place.Width, place.Height));
+    image.SetPicture(
+        [&](const drawing::TextMeasure& measure) { return drawing::ReplicateDrawing(tally, histogram, requested, measure); },
+        QString::fromStdString(drawing::ReplicateDescription(tally, histogram, requested)));
+    PictureWriter::Write(image, QString::fromStdString(path), platform::FormLayoutOf(drawing::RepeatWindowLayout()).Caption);
 }
 
 }  // namespace kirvo::cli

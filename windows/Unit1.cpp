@@ -15,6 +15,8 @@
 #include "RunSimulation.h"
 #include "TClientArea.h"
 #include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
 
 using kirvo::platform::TButton;
 using kirvo::platform::TChart;
@@ -109,10 +111,12 @@ void TForm1::ConfigureChart() {
 }
 
 void TForm1::Button1Click() {
-    const AtExit describe([this] { DescribeResult(); });
+    const AtExit describe([this] {
+        DescribeResult();
+        if (TheoryOpen()) ShowTheory();
+    });
     PresentAtExit present(Canvas());
-    runTexts_ = {Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString(),
-                 Edit4->text().toStdString()};
+    runTexts_ = BoxTexts();
     kirvo::RunSimulation(simulation_, runTexts_, *this);
     // Only a run that ended is announced: a failed one has its error box.
     announcement_->Announce(QString::fromStdString(drawing::RunEndAnnouncement(false, SummaryShown())));
@@ -164,6 +168,11 @@ drawing::RunSummaryTexts TForm1::SummaryShown() const {
     const TLabel* values[] = {Label1, Label2, Label3, Label4};
     for (std::size_t i = 0; i < summary.Values.size(); ++i) summary.Values[i] = values[i]->Caption().toStdString();
     return summary;
+}
+
+ParameterTexts TForm1::BoxTexts() const {
+    return {Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString(),
+            Edit4->text().toStdString()};
 }
 
 QString TForm1::DecimalSeparator() const { return QString::fromStdString(simulation_.DecimalSeparator); }

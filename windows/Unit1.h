@@ -2,9 +2,11 @@
 // on the window surface, the distribution chart and the result summary line.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,11 +22,14 @@
 #include "TForm.h"
 #include "TAnnouncement.h"
 #include "TLabel.h"
+#include "TheoryTrack.h"
 
 namespace kirvo {
 
 class FormBuilder;
 class TForm2;
+class TForm3;
+class TForm4;
 
 // A run as it began in the window: what makes it again elsewhere.
 struct BegunRun {
@@ -40,6 +45,10 @@ class TForm1 : public kirvo::platform::TForm, public kirvo::PlotViews {
 public:
     // Builds the window hidden from its layout.
     TForm1();
+    // Stops a replicate experiment still going and closes the lesson windows.
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     // The window that Help shows (the program creates it after this one).
     void UseHelpWindow(TForm2& help);
@@ -50,6 +59,20 @@ public:
     void Button2Click();
     // Print: one page with the window's image on the default printer.
     void Button3Click();
+
+    // The "Compare with Theory" window, made at the first call, brought up
+    // to the run the plot shows as far as it has gone (kNoRun before the first).
+    TForm3& TheoryWindow();
+    // The "Repeat Run" window, made at the first call; it repeats the run of the boxes' texts.
+    TForm4& RepeatWindow();
+    // Compare with Theory: the theory window in front, without waiting for it.
+    void ShowTheoryWindow();
+    // Repeat Run…: the replicate window in front, without waiting for it.
+    void ShowRepeatWindow();
+
+    // Least time from one picture of a run in the theory window to the
+    // next, ms: working out the exact chain's figures takes a few ms a generation.
+    static constexpr qint64 kTheoryInterval = 200;
 
     // The views of a run; the plot's bookkeeping is PlotViews'.
     void ShowClasses(const kirvo::FrequencyClasses& classes) override;
@@ -77,6 +100,9 @@ public:
 
     // The decimal separator in use, from the user's regional settings.
     QString DecimalSeparator() const;
+
+    // The four boxes' texts as typed: Edit1 (demes), Edit2 (size), Edit3 (Initial Q), Edit4 (generations).
+    ParameterTexts BoxTexts() const;
 
     kirvo::platform::TLabel* Label1;   // result: generation reached
     kirvo::platform::TLabel* Label2;   // result: fixed or lost demes
@@ -119,6 +145,12 @@ private:
     void DescribeResult();
     // The summary line's values as the labels show them.
     drawing::RunSummaryTexts SummaryShown() const;
+    // The theory window, when there is one, shows the run so far.
+    void ShowTheory();
+    // Whether the theory window is on the screen (kept up to date while a run goes).
+    bool TheoryOpen() const;
+    // During a run: ShowTheory once kTheoryInterval has passed since the last picture.
+    void FollowRunInTheory();
 
     TForm2* help_ = nullptr;       // the help window; none: Help does nothing
     kirvo::Simulation simulation_; // the program's one simulation
@@ -127,6 +159,10 @@ private:
     kirvo::ParameterTexts runTexts_;         // the texts the Run command is reading
     std::optional<BegunRun> shownRun_;       // the run the plot shows; none before the first
     platform::TAnnouncement* announcement_ = nullptr;  // what a screen reader is told once, in the client area
+    std::optional<TheoryTrack> track_;       // the run the plot shows beside theory; none before the first
+    QElapsedTimer theoryShown_;              // time since the theory window's last picture was shown
+    std::unique_ptr<TForm3> theory_;         // "Compare with Theory"; none before it was first asked for
+    std::unique_ptr<TForm4> repeat_;         // "Repeat Run"; none before it was first asked for
 };
 
 }  // namespace kirvo

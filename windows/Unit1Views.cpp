@@ -15,6 +15,8 @@ void TForm1::BeginPlot() {
     trace_.Begin(simulation_.Parameters.DemeCount, simulation_.Parameters.Generations, Plot());
     // From here the plot shows this run, however it ends.
     shownRun_ = BegunRun{runTexts_, simulation_.Seed, simulation_.DecimalSeparator};
+    track_.emplace(simulation_.Parameters);
+    if (TheoryOpen()) ShowTheory();
 }
 
 void TForm1::DrawFrame() {
@@ -44,6 +46,9 @@ void TForm1::ShowSummary(std::int16_t generation, std::uint8_t fixedDemes, const
         drawing::SummaryTexts(generation, fixedDemes, summary, simulation_.DecimalSeparator);
     platform::TLabel* labels[] = {Label1, Label2, Label3, Label4};
     for (std::size_t i = 0; i < texts.Values.size(); ++i) labels[i]->SetCaption(QString::fromStdString(texts.Values[i]));
+    // ShowClasses came first: the track takes the generation's classes with its summary.
+    track_->Record(simulation_.State, summary, simulation_.Classes);
+    FollowRunInTheory();
 }
 
 }  // namespace kirvo

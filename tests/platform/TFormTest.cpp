@@ -10,11 +10,13 @@
 #include "PlatformTestMain.h"
 #include "TApplication.h"
 #include "TButton.h"
+#include "TEdit.h"
 #include "TForm.h"
 
 using kirvo::platform::FormLayout;
 using kirvo::platform::TApplication;
 using kirvo::platform::TButton;
+using kirvo::platform::TEdit;
 using kirvo::platform::TForm;
 
 namespace {
@@ -43,6 +45,8 @@ private slots:
     void tabOrderCyclesThroughStops();
     void closingMainFormEndsEventLoop();
     void closingOtherFormOnlyHidesIt();
+    void escapeClosesAFormThatAsksForIt_data();
+    void escapeClosesAFormThatAsksForIt();
 };
 
 void TFormTest::placement_data() {
@@ -149,6 +153,33 @@ void TFormTest::closingOtherFormOnlyHidesIt() {
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     QCOMPARE(other.pos(), QPoint(300, 250));
     QCOMPARE(other.size(), QSize(260, 150));
+}
+
+void TFormTest::escapeClosesAFormThatAsksForIt_data() {
+    QTest::addColumn<bool>("asks");      // whether the form called CloseOnEscape
+    QTest::addColumn<QString>("focus");  // the control with the focus when Escape is pressed
+    QTest::newRow("asks, on a button") << true << "button";
+    QTest::newRow("asks, in an edit box with a selection") << true << "box";
+    QTest::newRow("does not ask") << false << "button";
+}
+
+void TFormTest::escapeClosesAFormThatAsksForIt() {
+    QFETCH(bool, asks);
+    QFETCH(QString, focus);
+    TForm mainForm(SmallLayout("Main", 40));
+    TForm other(SmallLayout("Other", 400));
+    auto* button = new TButton(other.Client(), QRect(10, 10, 50, 25), "A");
+    auto* box = new TEdit(other.Client(), QRect(70, 10, 73, 21), "100");
+    other.SetTabOrder({focus == "box" ? static_cast<QWidget*>(box) : button});
+    if (asks) other.CloseOnEscape();
+    mainForm.ShowAndActivate();
+    other.ShowAndActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    box->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(other.isVisible(), !asks);
+    // Only the form that asked goes; the main form stays.
+    QVERIFY(mainForm.isVisible());
 }
 
 KIRVO_WINDOW_TEST_MAIN(TFormTest)

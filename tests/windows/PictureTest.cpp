@@ -7,7 +7,8 @@
 // of the window image; Save Picture As… refuses a suffix it cannot write,
 // and onto a full disk shows the system's reason and keeps the file that was there;
 // the menu's run items copy the link and the kirvo command of the run shown,
-// whose seed makes the same run in kirvo.
+// whose seed makes the same run in kirvo; the theory and replicate figures
+// are the lesson windows' pictures of the same run and experiment.
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTest>
@@ -40,6 +42,8 @@
 #include "PlotState.h"
 #include "SimulationError.h"
 #include "Unit1.h"
+#include "Unit3.h"
+#include "Unit4.h"
 #include "WindowPrint.h"
 
 using kirvo::TForm1;
@@ -272,6 +276,10 @@ private slots:
     void saveAsOntoAFullFileSystemShowsTheReason();
     void runItemsCopyTheRunShown();
     void clockRunIsTheRunOfItsSeedInKirvo();
+    void theoryFigureIsTheTheoryWindowsPicture_data();
+    void theoryFigureIsTheTheoryWindowsPicture();
+    void replicateFigureIsTheRepeatWindowsPicture_data();
+    void replicateFigureIsTheRepeatWindowsPicture();
 
 private:
     QTemporaryDir dir_;
@@ -346,7 +354,7 @@ void PictureTest::contextMenuCopiesTheWindowImage() {
     QStringList texts;
     for (const QAction* action : actions) texts << action->text();
     QCOMPARE(texts, QStringList({"Copy Picture", "Save Picture As…", "Copy Link to This Run",
-                                 "Copy Command for This Run"}));
+                                 "Copy Command for This Run", "", "Compare with Theory", "Repeat Run…"}));
     QGuiApplication::clipboard()->clear();
     actions[0]->trigger();
     QVERIFY(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32) ==
@@ -596,6 +604,74 @@ void PictureTest::clockRunIsTheRunOfItsSeedInKirvo() {
     const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(written.size(), shown.size());
     QVERIFY(written == shown);
+}
+
+void PictureTest::theoryFigureIsTheTheoryWindowsPicture_data() {
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("png") << "png";
+    QTest::newRow("svg") << "svg";
+}
+
+void PictureTest::theoryFigureIsTheTheoryWindowsPicture() {
+    QFETCH(QString, suffix);
+    const QString path = dir_.filePath("theory." + suffix);
+    QVERIFY(Figure(kRun + QStringList{"--image-part", "theory", "--image", path}));
+    TForm1 form;
+    RunInWindow(form);
+    form.ShowTheoryWindow();
+    kirvo::TForm3& theory = form.TheoryWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&theory));
+    if (suffix == "png") {
+        // What the window shows, painted by its widgets themselves.
+        const QImage shown = theory.Image1->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage written = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(written.size(), shown.size());
+        QVERIFY(written == shown);
+        return;
+    }
+    // The window's own vector picture of the same run, byte for byte.
+    QCOMPARE(ReadFile(path), kirvo::PictureWriter::Picture(*theory.Image1, kirvo::PictureWriter::Kind::Svg,
+                                                           "Compare with Theory"));
+}
+
+void PictureTest::replicateFigureIsTheRepeatWindowsPicture_data() {
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("png") << "png";
+    QTest::newRow("svg") << "svg";
+}
+
+void PictureTest::replicateFigureIsTheRepeatWindowsPicture() {
+    QFETCH(QString, suffix);
+    const QString path = dir_.filePath("replicates." + suffix);
+    const QStringList experiment = {"--seed", "5", "--demes", "12", "--size", "15", "--initial-q", "0.5",
+                                    "--generations", "90", "--replicates", "40"};
+    QProcess kirvo;
+    kirvo.start(KIRVO_PATH, experiment + QStringList{"--image-part", "replicates", "--image", path});
+    QVERIFY(kirvo.waitForFinished(60000));
+    QVERIFY2(kirvo.exitCode() == 0, kirvo.readAllStandardError().constData());
+    TForm1 form;
+    form.Edit1->setText("12");
+    form.Edit2->setText("15");
+    form.Edit3->setText("0.5");
+    form.Edit4->setText("90");
+    form.ShowAndActivate();
+    kirvo::TForm4& repeat = form.RepeatWindow();
+    repeat.UseSeed(5);
+    repeat.Edit1->setText("40");
+    repeat.ShowAndActivate();
+    QSignalSpy ended(&repeat, &kirvo::TForm4::ExperimentEnded);
+    repeat.Button1Click();
+    QVERIFY(!ended.isEmpty() || ended.wait(60000));
+    QVERIFY(QTest::qWaitForWindowExposed(&repeat));
+    if (suffix == "png") {
+        const QImage shown = repeat.Image1->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage written = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(written.size(), shown.size());
+        QVERIFY(written == shown);
+        return;
+    }
+    QCOMPARE(ReadFile(path),
+             kirvo::PictureWriter::Picture(*repeat.Image1, kirvo::PictureWriter::Kind::Svg, "Repeat Run"));
 }
 
 KIRVO_WINDOW_TEST_MAIN(PictureTest)

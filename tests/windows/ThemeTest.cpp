@@ -3,8 +3,10 @@
 // every text outside the chart stands out from what is behind it by a
 // contrast ratio of at least 4.5:1 in real pixels, every box and button has
 // an outline that stands out from the window by at least 3:1, and the focused
-// button and box show their focus.
+// button and box show their focus. The lesson windows follow the palette
+// around their white pictures, with the same outlines and legible texts.
 #include <QApplication>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -15,8 +17,12 @@
 #include "PlatformTestMain.h"
 #include "TApplication.h"
 #include "TextInk.h"
+#include "TImage.h"
+#include "TProgressBar.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
 
 using kirvo::TForm1;
 using kirvo::TForm2;
@@ -110,10 +116,14 @@ private slots:
     void focusedButtonShowsItsMark();
     void focusedBoxShowsItsState_data();
     void focusedBoxShowsItsState();
+    void lessonWindowsFollowThePalette_data();
+    void lessonWindowsFollowThePalette();
 
 private:
     QImage Client() const;
     void CheckText(const QImage& client, const QRect& area, const QString& what) const;
+    // Whether control's edge stands out from the window around it by kOutlineContrast all round.
+    void CheckOutline(const QImage& client, const QWidget* control) const;
 
     std::unique_ptr<ErrorBoxWatcher> boxes_;
     std::unique_ptr<TForm1> form_;
@@ -192,32 +202,98 @@ void ThemeTest::everyControlHasAnOutline() {
         // Not focused: a focus mark is no outline.
         QWidget* other = control == form_->Button1 ? form_->Button2 : form_->Button1;
         other->setFocus(Qt::OtherFocusReason);
-        const QImage client = Client();
-        const QRect box = control->geometry();
-        // Each side, point by point: the outermost two pixels of the control
-        // against the window pixel just outside it.
-        struct Side {
-            const char* Name;
-            QPoint From, Step, Out;  // first point on the side, step along it, step outwards
-            int Length;
-        };
-        const Side sides[] = {{"top", box.topLeft(), {1, 0}, {0, -1}, box.width()},
-                              {"bottom", box.bottomLeft(), {1, 0}, {0, 1}, box.width()},
-                              {"left", box.topLeft(), {0, 1}, {-1, 0}, box.height()},
-                              {"right", box.topRight(), {0, 1}, {1, 0}, box.height()}};
-        for (const Side& side : sides) {
-            for (int i = kCornerSkip; i < side.Length - kCornerSkip; ++i) {
-                const QPoint edge = side.From + side.Step * i;
-                const QRgb around = client.pixel(edge + side.Out);
-                const double outline = std::max(ContrastRatio(client.pixel(edge), around),
-                                                ContrastRatio(client.pixel(edge - side.Out), around));
-                QVERIFY2(outline >= kOutlineContrast,
-                         qPrintable(QString("%1, %2 side at %3,%4: outline %5 against %6, contrast %7")
-                                        .arg(control->accessibleName(), side.Name).arg(edge.x()).arg(edge.y())
-                                        .arg(QColor(client.pixel(edge)).name(), QColor(around).name())
-                                        .arg(outline, 0, 'f', 2)));
-            }
+        CheckOutline(Client(), control);
+    }
+}
+
+void ThemeTest::CheckOutline(const QImage& client, const QWidget* control) const {
+    const QRect box = control->geometry();
+    // Each side, point by point: the outermost two pixels of the control
+    // against the window pixel just outside it.
+    struct Side {
+        const char* Name;
+        QPoint From, Step, Out;  // first point on the side, step along it, step outwards
+        int Length;
+    };
+    const Side sides[] = {{"top", box.topLeft(), {1, 0}, {0, -1}, box.width()},
+                          {"bottom", box.bottomLeft(), {1, 0}, {0, 1}, box.width()},
+                          {"left", box.topLeft(), {0, 1}, {-1, 0}, box.height()},
+                          {"right", box.topRight(), {0, 1}, {1, 0}, box.height()}};
+    for (const Side& side : sides) {
+        for (int i = kCornerSkip; i < side.Length - kCornerSkip; ++i) {
+            const QPoint edge = side.From + side.Step * i;
+            const QRgb around = client.pixel(edge + side.Out);
+            const double outline = std::max(ContrastRatio(client.pixel(edge), around),
+                                            ContrastRatio(client.pixel(edge - side.Out), around));
+            QVERIFY2(outline >= kOutlineContrast,
+                     qPrintable(QString("%1, %2 side at %3,%4: outline %5 against %6, contrast %7")
+                                    .arg(control->objectName(), side.Name).arg(edge.x()).arg(edge.y())
+                                    .arg(QColor(client.pixel(edge)).name(), QColor(around).name())
+                                    .arg(outline, 0, 'f', 2)));
         }
+    }
+}
+
+void ThemeTest::lessonWindowsFollowThePalette_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QString>("window");
+    const std::pair<const char*, QPalette> palettes[] = {
+        {"light", LightPalette()}, {"dark", DarkPalette()}, {"high contrast", HighContrastPalette()}};
+    for (const auto& [name, palette] : palettes) {
+        for (const char* window : {"theory", "repeat"}) {
+            QTest::newRow(qPrintable(QString("%1, %2").arg(window, name))) << palette << QString(window);
+        }
+    }
+}
+
+void ThemeTest::lessonWindowsFollowThePalette() {
+    QFETCH(QPalette, palette);
+    QFETCH(QString, window);
+    QApplication::setPalette(palette);
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    const bool theory = window == "theory";
+    kirvo::platform::TForm& lesson = theory ? static_cast<kirvo::platform::TForm&>(form_->TheoryWindow())
+                                            : static_cast<kirvo::platform::TForm&>(form_->RepeatWindow());
+    lesson.ShowAndActivate();
+    QVERIFY(QTest::qWaitForWindowExposed(&lesson));
+    // Every control that takes a click or a text, and the progress bar
+    // (empty before an experiment), has an outline; without the focus, for a
+    // focus mark is no outline.
+    if (QWidget* focused = lesson.focusWidget()) focused->clearFocus();
+    QCoreApplication::processEvents();
+    const QImage plain = lesson.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QWidget* control : lesson.Client()->findChildren<QWidget*>()) {
+        const bool outlined = qobject_cast<const TButton*>(control) != nullptr ||
+                              qobject_cast<const TEdit*>(control) != nullptr ||
+                              qobject_cast<const kirvo::platform::TProgressBar*>(control) != nullptr;
+        if (outlined) CheckOutline(plain, control);
+    }
+    if (QTest::currentTestFailed()) return;
+    if (!theory) {
+        kirvo::TForm4& repeat = form_->RepeatWindow();
+        repeat.Edit1->setText("50");
+        QSignalSpy ended(&repeat, &kirvo::TForm4::ExperimentEnded);
+        repeat.Button1Click();
+        QVERIFY(!ended.isEmpty() || ended.wait(60000));
+    }
+    QVERIFY(boxes_->Seen.empty());
+    QCoreApplication::processEvents();
+    const QImage client = lesson.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Around the picture the window follows the palette; the picture is a white sheet in every one.
+    const QWidget* picture = lesson.Client()->findChild<kirvo::platform::TImage*>("Image1");
+    QVERIFY(picture != nullptr);
+    QCOMPARE(client.pixel(2, 2), palette.color(QPalette::Button).rgb());
+    QCOMPARE(client.pixel(picture->geometry().topLeft() + QPoint(2, 2)), qRgb(255, 255, 255));
+    QCOMPARE(client.pixel(picture->geometry().bottomRight() - QPoint(2, 2)), qRgb(255, 255, 255));
+    // Every label's text (the progress in words too) and every enabled button's text stands out.
+    for (const TLabel* label : lesson.Client()->findChildren<TLabel*>()) {
+        if (!label->Caption().isEmpty()) CheckText(client, label->geometry(), label->Caption());
+    }
+    for (const TButton* button : lesson.Client()->findChildren<TButton*>()) {
+        if (!button->isEnabled()) continue;
+        const QFontMetrics metrics(button->font());
+        CheckText(client, CentredText(button->geometry(), metrics.horizontalAdvance(button->text()), metrics.height()),
+                  button->text());
     }
 }
 

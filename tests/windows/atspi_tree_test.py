@@ -6,7 +6,11 @@ checks that every label is a label named by its text (the summary values
 described by their captions), a run's end is told by a notification, the
 help text reads as one document, the plot
 is a picture of the plot box alone, and an error text carries no zero-width
-spaces.
+spaces. The lesson windows, opened from the main window's menu with the menu
+key: "Compare with Theory" reads its picture as an image described by the
+run, and "Repeat Run" its box by its caption, its buttons by their texts,
+its progress bar by the progress in words and its picture by the
+experiment, both as they go.
 
 The display is an Xvfb without a window manager (KIRVO_TEST_DISPLAY, started
 by scripts/test); the D-Bus session is this script's own (dbus-run-session).
@@ -28,6 +32,14 @@ MAIN_CAPTIONS = ["Input Parameters", "No of Demes", "Deme size", "Initial Q", "G
                  "Generation", "Fix Demes", "Average Q", "Fst"]
 VALUE_CAPTIONS = ["Generation", "Fix Demes", "Average Q", "Fst"]
 ZERO_WIDTH_SPACE = "\u200b"
+# The lesson windows' designed places (their client areas, without a window
+# manager) and their pictures' places and sizes there.
+THEORY_ORIGIN = (120, 90)
+THEORY_PICTURE = (8, 8, 640, 560)
+REPEAT_ORIGIN = (140, 110)
+REPEAT_PICTURE = (8, 56, 640, 520)
+NO_RUN = "No run yet."
+NO_EXPERIMENT = "No replicates run yet."
 
 
 def skip(why):
@@ -155,6 +167,73 @@ def check_help_window(app, main):
     press(named(help_window, "push button", "Close"))
 
 
+def open_from_menu(keys):
+    """Opens the main window's menu with the menu key and chooses an item with keys."""
+    env = dict(os.environ, DISPLAY=os.environ["KIRVO_TEST_DISPLAY"])
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Kirvo Simulation $"],
+                           env=env, capture_output=True, text=True, timeout=30).stdout.split()
+    if not found:
+        failures.append("main window for the menu key")
+        return
+    subprocess.run(["xdotool", "windowactivate", "--sync", found[0]], env=env, timeout=30)
+    subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], env=env, timeout=30)
+    subprocess.run(["xdotool", "key", "--delay", "200", "Menu"] + keys, env=env, timeout=30)
+
+
+def picture_place(origin, picture):
+    return (origin[0] + picture[0], origin[1] + picture[1], picture[2], picture[3])
+
+
+def check_theory_window(app, main):
+    # The menu's items from the bottom: Repeat Run…, then Compare with Theory.
+    open_from_menu(["Up", "Up", "Return"])
+    theory = wait_for(lambda: frame(app, "Compare with Theory"), "theory window")
+    if theory is None:
+        failures.append("theory window")
+        return
+    listing(theory)
+    picture = named(theory, "image", "Compare with Theory")
+    check(picture is not None, "the theory picture is an image named by the window")
+    if picture is not None:
+        check(extents(picture) == picture_place(THEORY_ORIGIN, THEORY_PICTURE),
+              f"the theory picture covers its place: {extents(picture)}")
+        check(picture.description not in ("", NO_RUN), f"it describes the run: {picture.description!r}")
+    buttons = sorted(n.name for n in of_role(theory, "push button"))
+    check(buttons == sorted(["Copy Picture", "Save Picture As…", "Close"]), f"its buttons by their texts: {buttons}")
+    press(named(theory, "push button", "Close"))
+    check(wait_for(lambda: frame(app, "Compare with Theory") is None, "theory window closed") is not None,
+          "Close hides the theory window")
+
+
+def check_repeat_window(app, main):
+    open_from_menu(["Up", "Return"])
+    repeat = wait_for(lambda: frame(app, "Repeat Run"), "replicate window")
+    if repeat is None:
+        failures.append("replicate window")
+        return
+    listing(repeat)
+    box = named(repeat, "text", "Replicates")
+    check(box is not None, "the count box is named by its caption Replicates")
+    buttons = sorted(n.name for n in of_role(repeat, "push button"))
+    check(buttons == sorted(["Run", "Stop", "Copy Picture", "Save Picture As…", "Copy CSV", "Copy Link",
+                             "Copy Command", "Close"]), f"its buttons by their texts: {buttons}")
+    bars = of_role(repeat, "progress bar")
+    check(len(bars) == 1 and bars[0].name == NO_EXPERIMENT, f"the progress bar says none ran: {[b.name for b in bars]}")
+    picture = named(repeat, "image", "Repeat Run")
+    check(picture is not None and picture.description == NO_EXPERIMENT, "the picture says none ran")
+    if picture is not None:
+        check(extents(picture) == picture_place(REPEAT_ORIGIN, REPEAT_PICTURE),
+              f"the replicate picture covers its place: {extents(picture)}")
+    if box is not None:
+        box.queryEditableText().setTextContents("30")
+    press(named(repeat, "push button", "Run"))
+    done = wait_for(lambda: bars and bars[0].name.startswith("30 of 30 replicates") and bars[0].name, "30 replicates")
+    check(bool(done), f"the progress bar tells the replicates done: {done!r}")
+    check(picture is not None and picture.description not in ("", NO_EXPERIMENT),
+          f"the picture describes the experiment: {picture.description if picture else None!r}")
+    press(named(repeat, "push button", "Close"))
+
+
 def check_error_box(app, main):
     boxes = of_role(main, "text")
     demes = next((n for n in boxes if n.name == "No of Demes"), None)
@@ -197,6 +276,8 @@ def main_test(program):
         listing(main)
         check_main_window(main)
         check_help_window(app, main)
+        check_theory_window(app, main)
+        check_repeat_window(app, main)
         check_error_box(app, main)
     finally:
         process.terminate()
@@ -219,6 +300,8 @@ if __name__ == "__main__":
         import pyatspi
     except ImportError:
         skip("python3-pyatspi is missing")
+    if shutil.which("xdotool") is None:
+        skip("xdotool is missing")
     if not os.environ.get("KIRVO_ATSPI_SESSION"):
         # A D-Bus session of its own: the AT-SPI bus starts inside it and ends with it.
         if shutil.which("dbus-run-session") is None:

@@ -1,0 +1,226 @@
+#include "Unit4.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "FormBuilder.h"
+#include "KirvoOptions.h"
+#include "PictureDialog.h"
+#include "RandomSource.h"
+#include "ReplicateCsv.h"
+#include "ReplicateDrawing.h"
+#include "RunCommand.h"
+#include "RunLink.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+namespace kirvo {
+namespace {
+
+// As many threads as kirvo runs replicates on: every core.
+unsigned ThreadCount() { return std::clamp(std::thread::hardware_concurrency(), 1u, cli::kMaxThreads); }
+
+// The count text as kirvo reads --replicates: its messages for a bad one.
+std::uint32_t ReplicateCount(const QString& text) {
+    return *cli::ParseOptions({"--replicates", text.toStdString()}).Replicates;
+}
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TForm4::TForm4(const TForm1& main) : TForm(platform::FormLayoutOf(drawing::RepeatWindowLayout())), main_(main) {
+    TakeControls();
+    CloseOnEscape();
+    Image1->SetSentence(QString::fromUtf8(kNoExperiment));
+    Progress1->SetProgress(0, 1, QString::fromUtf8(kNoExperiment));
+    takeTimer_.setInterval(kTakeInterval);
+    connect(&takeTimer_, &QTimer::timeout, this, &TForm4::TakeResults);
+    EnableButtons();
+}
+
+TForm4::~TForm4() {
+    takeTimer_.stop();
+    worker_.Stop();
+    worker_.Join();
+}
+
+void TForm4::TakeControls() {
+    const FormBuilder build(*this, drawing::RepeatWindowLayout());
+    Label1 = build.Label("Label1");
+    Edit1 = build.Edit("Edit1");
+    Button1 = build.Button("Button1");
+    Button2 = build.Button("Button2");
+    Progress1 = build.Progress("Progress1");
+    Label2 = build.Label("Label2");
+    Image1 = build.Image("Image1");
+    Button3 = build.Button("Button3");
+    Button4 = build.Button("Button4");
+    Button5 = build.Button("Button5");
+    Button6 = build.Button("Button6");
+    Button7 = build.Button("Button7");
+    Button8 = build.Button("Button8");
+    const std::pair<platform::TButton*, void (TForm4::*)()> commands[] = {
+        {Button1, &TForm4::Button1Click}, {Button2, &TForm4::Button2Click}, {Button3, &TForm4::Button3Click},
+        {Button4, &TForm4::Button4Click}, {Button5, &TForm4::Button5Click}, {Button6, &TForm4::Button6Click},
+        {Button7, &TForm4::Button7Click}, {Button8, &TForm4::Button8Click}};
+    for (const auto& [button, command] : commands) {
+        button->SetOnClick([this, command] { (this->*command)(); });
+        button->setAccessibleName(button->text());
+    }
+    // Enter in the box runs, as the window's default command.
+    connect(Edit1, &QLineEdit::returnPressed, Button1, &QAbstractButton::click);
+    Edit1->setAccessibleName(Label1->Caption());
+    Image1->setAccessibleName(windowTitle());
+    build.ApplyTabOrder();
+}
+
+void TForm4::Button1Click() {
+    if (running_) return;
+    const std::uint32_t count = ReplicateCount(Edit1->text());
+    BegunExperiment begun{main_.BoxTexts(), main_.DecimalSeparator().toStdString(),
+                          fixedSeed_.value_or(RandomSource::ClockSeed()), count};
+    auto experiment = std::make_shared<const ReplicateExperiment>(begun.Texts, begun.DecimalSeparator, begun.BaseSeed,
+                                                                  count, ThreadCount());
+    // The texts' error, as the main window's Run gives it, before the last experiment's results go.
+    const RunParameters parameters = experiment->CheckedParameters();
+    begun_ = std::move(begun);
+    tally_.reset();
+    histogram_.reset();
+    csvLines_.clear();
+    worker_.Start(std::move(experiment), parameters);
+    running_ = true;
+    clock_.start();
+    takeTimer_.start();
+    EnableButtons();
+    ShowPicture();
+    ShowProgress();
+}
+
+void TForm4::Button2Click() { worker_.Stop(); }
+
+void TForm4::Button3Click() { QGuiApplication::clipboard()->setImage(Image1->Image()); }
+
+void TForm4::Button4Click() { PictureDialog::SaveImage(*this, *Image1); }
+
+void TForm4::Button5Click() {
+    if (begun_) QGuiApplication::clipboard()->setText(Text(Csv()));
+}
+
+void TForm4::Button6Click() {
+    if (!begun_) return;
+    const std::string link = std::string(KIRVO_WEB_ADDRESS)
+                                 .append(cli::LinkFragment(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator,
+                                                           begun_->Count));
+    QGuiApplication::clipboard()->setText(Text(link));
+}
+
+void TForm4::Button7Click() {
+    if (!begun_) return;
+    QGuiApplication::clipboard()->setText(
+        Text(cli::RunCommand(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator, begun_->Count)));
+}
+
+void TForm4::Button8Click() { close(); }
+
+std::string TForm4::Csv() const { return begun_ ? ReplicateCsvHeader() + csvLines_ : std::string(); }
+
+void TForm4::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        worker_.Stop();
+        worker_.Join();
+        TakeResults();
+    }
+    TForm::closeEvent(event);
+}
+
+void TForm4::TakeResults() {
+    ReplicateWorker::Batch batch = worker_.Take();
+    const bool prepared = batch.Tally.has_value();
+    if (prepared) {
+        tally_ = std::move(batch.Tally);
+        histogram_ = std::move(batch.Histogram);
+    }
+    for (const ReplicateResult& result : batch.Results) {
+        tally_->Add(result);
+        histogram_->Add(result);
+        csvLines_ += ReplicateCsvLine(result);
+    }
+    if (batch.Finished) {
+        EndExperiment(batch.Error);
+        return;
+    }
+    if (batch.Results.empty() && !prepared) return;
+    // The theory's arrival ends the picture that waits for it at once.
+    if (prepared || pictureShown_.elapsed() >= kPictureInterval) ShowPicture();
+    ShowProgress();
+}
+
+void TForm4::EndExperiment(const std::exception_ptr& error) {
+    worker_.Join();
+    takeTimer_.stop();
+    endSeconds_ = ElapsedSeconds();
+    running_ = false;
+    EnableButtons();
+    ShowPicture();
+    ShowProgress();
+    emit ExperimentEnded();
+    if (!error) return;
+    // A timer's slot runs inside Qt's code, built without exception support.
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        platform::TApplication::ShowException(failure);
+    }
+}
+
+void TForm4::ShowProgress() {
+    const auto done = static_cast<std::uint32_t>(tally_ ? tally_->Replicates() : 0);
+    const QString text = Text(drawing::ReplicateProgressText(done, begun_->Count, ElapsedSeconds()));
+    Label2->SetCaption(text);
+    Progress1->SetProgress(static_cast<int>(done), static_cast<int>(begun_->Count), text);
+}
+
+void TForm4::ShowPicture() {
+    pictureShown_.start();
+    if (!tally_) {
+        // An experiment that failed before its theory was there has nothing to show.
+        Image1->SetSentence(QString::fromUtf8(running_ ? kPreparing : kNoExperiment));
+        Image1->PaintNow();
+        emit PictureShown(Image1->accessibleDescription());
+        return;
+    }
+    const std::uint32_t requested = begun_->Count;
+    const bool running = running_;
+    // The tally and the histogram change only on this thread, between two
+    // takes: the picture painted now is the one described.
+    Image1->SetPicture(
+        [this, requested, running](const drawing::TextMeasure& measure) {
+            return drawing::ReplicateDrawing(*tally_, *histogram_, requested, measure, running);
+        },
+        Text(drawing::ReplicateDescription(*tally_, *histogram_, requested, running)));
+    Image1->PaintNow();
+    emit PictureShown(Image1->accessibleDescription());
+}
+
+void TForm4::EnableButtons() {
+    const bool stopHadFocus = Button2->hasFocus();
+    // Stop first: the focus leaving a disabled Run falls on it.
+    Button2->setEnabled(running_);
+    Button1->setEnabled(!running_);
+    if (stopHadFocus && !running_) Button1->setFocus(Qt::OtherFocusReason);
+    for (platform::TButton* copy : {Button5, Button6, Button7}) copy->setEnabled(begun_.has_value());
+}
+
+double TForm4::ElapsedSeconds() const {
+    if (!running_) return endSeconds_;
+    return static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+}
+
+}  // namespace kirvo

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "AbsorptionHistogram.h"
 #include "KirvoOptions.h"
 #include "KirvoVersion.h"
 #include "LinePrinter.h"
@@ -50,12 +51,17 @@ void RunReplicates(const KirvoOptions& options, const std::string& separator, st
                    std::ostream& out, std::ostream& err) {
     const ReplicateExperiment experiment(options.Texts, separator, seed, *options.Replicates, ThreadCount(options));
     ReplicateTally tally(experiment.CheckedParameters());
+    AbsorptionHistogram histogram(experiment.CheckedParameters());
     Write(out, ReplicateCsvHeader());
     experiment.Run([&](const ReplicateResult& r) {
         tally.Add(r);
+        histogram.Add(r);
         Write(out, ReplicateCsvLine(r));
     });
     err << drawing::ReplicateReportText(tally);
+    if (options.Image) {
+        WriteReplicateFigure(tally, histogram, *options.Replicates, *options.Image, options.ImageScale);
+    }
 }
 
 // The seed of the run: --seed's, or one from the clock, told on stderr so

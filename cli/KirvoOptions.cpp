@@ -53,7 +53,9 @@ FigurePart ParsePart(const std::string& text) {
     if (text == "window") return FigurePart::Window;
     if (text == "plot") return FigurePart::Plot;
     if (text == "chart") return FigurePart::Chart;
-    throw UsageError("--image-part takes window, plot or chart, not '" + text + "'");
+    if (text == "theory") return FigurePart::Theory;
+    if (text == "replicates") return FigurePart::Replicates;
+    throw UsageError("--image-part takes window, plot, chart, theory or replicates, not '" + text + "'");
 }
 
 SamplingKernel ParseKernel(const std::string& text) {
@@ -113,8 +115,16 @@ const std::map<std::string, FlagSetter>& FlagOptions() {
 // Refuses an option that the chosen mode would ignore; given: the options named.
 void CheckModeOptions(const KirvoOptions& options, const std::set<std::string>& given) {
     const auto named = [&](const char* option) { return given.count(option) != 0; };
-    if (options.Replicates && (named("--image") || named("--theory") || named("--demes-q") || named("--every"))) {
-        throw UsageError("--replicates prints one line per replicate: no --image, --theory, --demes-q or --every");
+    if (options.Replicates && (named("--theory") || named("--demes-q") || named("--every"))) {
+        throw UsageError("--replicates prints one line per replicate: no --theory, --demes-q or --every");
+    }
+    // A figure shows one run or one experiment, never the one for the other.
+    const bool experimentFigure = options.ImagePart == FigurePart::Replicates;
+    if (options.Replicates && options.Image && !experimentFigure) {
+        throw UsageError("--replicates draws the experiment: --image with --image-part replicates");
+    }
+    if (!options.Replicates && experimentFigure) {
+        throw UsageError("--image-part replicates draws an experiment: only with --replicates");
     }
     if (!options.Replicates && named("--threads")) {
         throw UsageError("a single run takes one thread: no --threads without --replicates");
@@ -200,7 +210,7 @@ std::string UsageText() {
            "  --replicates R      run R independent runs (1 to 1000000), one CSV line each:\n"
            "                      replicate,seed,generation,fixed_demes,fixed_a,lost,average_q,fst;\n"
            "                      a summary against theory goes to stderr; not with\n"
-           "                      the options --every, --theory, --demes-q or --image\n"
+           "                      the options --every, --theory or --demes-q\n"
            "  --threads T         threads for the replicates, 1 to 1024 (default: every\n"
            "                      core, at most 1024); the output is the same for every T;\n"
            "                      only with --replicates\n"
@@ -208,8 +218,10 @@ std::string UsageText() {
            "                      window's pixels), .svg or .pdf (vector)\n"
            "  --image-scale S     draw the .png at S times the window's resolution, 1 to 4,\n"
            "                      as the window draws on a screen scaled by S (default 1)\n"
-           "  --image-part PART   window (default), plot (the plot box alone) or chart\n"
-           "                      (the chart alone), for a slide\n"
+           "  --image-part PART   window (default), plot (the plot box alone), chart\n"
+           "                      (the chart alone), theory (the run beside drift theory,\n"
+           "                      as Compare with Theory shows it) or, with --replicates,\n"
+           "                      replicates (the experiment as Repeat Run shows it)\n"
            "  --dry-run           convert and check the four texts, report the error the\n"
            "                      run would give, run nothing\n"
            "  --help              show this text\n"

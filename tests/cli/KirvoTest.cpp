@@ -191,7 +191,7 @@ TEST(KirvoTest, OutputAlreadyPrintedStaysWhenTheRunFails) {
 
 // What --replicates says of the options it cannot honour.
 const std::string kReplicateLines =
-    "--replicates prints one line per replicate: no --image, --theory, --demes-q or --every";
+    "--replicates prints one line per replicate: no --theory, --demes-q or --every";
 
 struct UsageCase {
     std::vector<std::string> arguments;
@@ -236,7 +236,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--threads", "0"}, "--threads needs a whole number of at least 1, not '0'"},
         UsageCase{{"--replicates", "2", "--threads", "1025"}, "--threads takes at most 1024, not '1025'"},
         UsageCase{{"--replicates", "2", "--theory"}, kReplicateLines},
-        UsageCase{{"--replicates", "2", "--image", "a.png"}, kReplicateLines},
+        UsageCase{{"--replicates", "2", "--image", "a.png"},
+                  "--replicates draws the experiment: --image with --image-part replicates"},
+        UsageCase{{"--replicates", "2", "--image", "a.png", "--image-part", "theory"},
+                  "--replicates draws the experiment: --image with --image-part replicates"},
+        UsageCase{{"--image", "a.png", "--image-part", "replicates"},
+                  "--image-part replicates draws an experiment: only with --replicates"},
         UsageCase{{"--demes-q", "--replicates", "2"}, kReplicateLines},
         UsageCase{{"--every", "10", "--replicates", "2"}, kReplicateLines},
         UsageCase{{"--replicates=2", "--every=1"}, kReplicateLines},
@@ -253,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--image-scale", "2"}, "--image-scale and --image-part shape the figure: only with --image"},
         UsageCase{{"--image-part=plot", "--csv"}, "--image-scale and --image-part shape the figure: only with --image"},
         UsageCase{{"--image", "a.pdf", "--image-part", "legend"},
-                  "--image-part takes window, plot or chart, not 'legend'"}));
+                  "--image-part takes window, plot, chart, theory or replicates, not 'legend'"}));
 
 // A stream whose every write fails, as on a full disk.
 class FullDisk : public std::streambuf {

@@ -2,8 +2,9 @@
 // end: timed as a whole process beside kirvo --replicates of the same
 // count and seed (farm-bench pairs the two), and its output the same.
 //
-// Usage: kirvo_repeat_window_bench REPLICATES SEED
-// writes the window's CSV on stdout and its summary on stderr, as kirvo does.
+// Usage: kirvo_repeat_window_bench REPLICATES SEED [PNG]
+// writes the window's CSV on stdout and its summary on stderr, as kirvo does;
+// with PNG, also the window's client area at the end (the README's picture).
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QString>
@@ -19,8 +20,8 @@
 #include "Unit4.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: kirvo_repeat_window_bench REPLICATES SEED\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: kirvo_repeat_window_bench REPLICATES SEED [PNG]\n";
         return 2;
     }
     // Offscreen unless the caller chose a display: the figures are the program's, not the X server's.
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
     repeat.Button1Click();
     if (repeat.Running()) ended.exec();
     std::cout << repeat.Csv();
+    if (argc == 4 && !repeat.Client()->grab().save(QString::fromLocal8Bit(argv[3]))) {
+        std::cerr << "cannot write " << argv[3] << '\n';
+        return 1;
+    }
     if (repeat.Tally()) std::cerr << kirvo::drawing::ReplicateReportText(*repeat.Tally());
     return repeat.Tally() && repeat.Tally()->Replicates() == repeat.Begun()->Count ? 0 : 1;
 }

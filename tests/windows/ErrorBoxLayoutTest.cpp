@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <memory>
 
 #include "PlatformTestMain.h"
@@ -86,6 +88,9 @@ private:
 
 // Resident set size of this process, bytes.
 long ResidentBytes() {
+    // Memory freed but kept by the allocator for later use counts as resident
+    // until it is handed back; what stays after that is memory still held.
+    malloc_trim(0);
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');

@@ -18,6 +18,49 @@ export function place(element, c) {
 }
 
 /**
+ * One control of a window as an element at its designed place: an edit box
+ * named by its caption, a button, a canvas for a chart or a picture (an
+ * image to assistive technology), a progress bar, or a label.
+ * @param {WindowLayout} layout
+ * @param {ControlLayout} c
+ * @returns {HTMLElement}
+ */
+export function makeControl(layout, c) {
+  /** @type {HTMLElement} */
+  let element;
+  if (c.kind === 'edit') {
+    const input = document.createElement('input');
+    input.type = 'text';
+    input.value = c.text;
+    input.spellcheck = false;
+    input.autocomplete = 'off';
+    input.setAttribute('autocapitalize', 'off');
+    input.setAttribute('aria-label', captionOf(layout, c));
+    element = input;
+  } else if (c.kind === 'button') {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = c.text;
+    element = button;
+  } else if (c.kind === 'chart' || c.kind === 'picture') {
+    element = document.createElement('canvas');
+    element.setAttribute('role', 'img');
+  } else if (c.kind === 'progress') {
+    const progress = document.createElement('progress');
+    progress.max = 1;
+    progress.value = 0;
+    element = progress;
+  } else {
+    element = document.createElement('span');
+    element.textContent = c.text;
+  }
+  element.classList.add(c.kind);
+  element.dataset.name = c.name;
+  place(element, c);
+  return element;
+}
+
+/**
  * The label on the same row left of an edit box: its caption.
  * @param {WindowLayout} layout
  * @param {ControlLayout} edit

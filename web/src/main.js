@@ -2,7 +2,7 @@
 // and chart drawn from the core's drawing operations and pixels, the run in a
 // worker. The page computes no number or pixel of its own.
 import { paintDrawing, setPlotPixels } from './drawOps.js';
-import { captionOf, place } from './layout.js';
+import { captionOf, makeControl, place } from './layout.js';
 import { separatorsOf } from './locale.js';
 import { itemAfterKey, opensMenu } from './menuKeys.js';
 import { registerOffline } from './offline.js';
@@ -231,7 +231,7 @@ function readingOrder(layout) {
   // Row by row, left to right (labels are transparent: their order paints nothing over another).
   const others = layout.controls.filter((c) => c.tabStop === 0).sort((a, b) => a.top - b.top || a.left - b.left);
   for (const c of others) {
-    const element = makeControl(layout, c);
+    const element = makeWindowControl(layout, c);
     if (c.kind === 'chart') {
       first.push(element);
       continue;
@@ -243,7 +243,7 @@ function readingOrder(layout) {
     const next = stops.find((stop) => panel(stop) === panel(c) && stop.top > c.top);
     (next ? /** @type {HTMLElement[]} */ (before.get(next)) : last).push(...read);
   }
-  return [...first, ...stops.flatMap((c) => [...(before.get(c) ?? []), makeControl(layout, c)]), ...last];
+  return [...first, ...stops.flatMap((c) => [...(before.get(c) ?? []), makeWindowControl(layout, c)]), ...last];
 }
 
 /** Whether c is one of the summary line's values: a label the run writes, empty as designed. */
@@ -284,42 +284,18 @@ function byId(id) {
 }
 
 /**
- * One control as an element.
+ * One control of the main window as an element; the window keeps its buttons and its chart.
  * @param {WindowLayout} layout
  * @param {ControlLayout} c
  * @returns {HTMLElement}
  */
-function makeControl(layout, c) {
-  /** @type {HTMLElement} */
-  let element;
-  if (c.kind === 'edit') {
-    const input = document.createElement('input');
-    input.type = 'text';
-    input.value = c.text;
-    input.spellcheck = false;
-    input.autocomplete = 'off';
-    input.setAttribute('autocapitalize', 'off');
-    input.setAttribute('aria-label', captionOf(layout, c));
-    element = input;
-  } else if (c.kind === 'button') {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = c.text;
-    ui.buttons.set(c.name, button);
-    element = button;
-  } else if (c.kind === 'chart') {
-    const canvas = document.createElement('canvas');
-    canvas.setAttribute('role', 'img');
-    canvas.id = 'chart';
-    ui.chart = canvas;
-    element = canvas;
-  } else {
-    element = document.createElement('span');
-    element.textContent = c.text;
+function makeWindowControl(layout, c) {
+  const element = makeControl(layout, c);
+  if (c.kind === 'button') ui.buttons.set(c.name, /** @type {HTMLButtonElement} */ (element));
+  if (c.kind === 'chart') {
+    element.id = 'chart';
+    ui.chart = /** @type {HTMLCanvasElement} */ (element);
   }
-  element.classList.add(c.kind);
-  element.dataset.name = c.name;
-  place(element, c);
   return element;
 }
 

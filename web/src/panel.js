@@ -3,7 +3,7 @@
 // bar and its close box, at the main window's scale, on screen whatever its
 // size (where it does not fit, its client area scrolls under the caption
 // bar), not modal, and closed by Escape.
-import { captionOf, panelOrder, place } from './layout.js';
+import { captionOf, makeControl, panelOrder } from './layout.js';
 
 /** @typedef {import('./messages.js').WindowLayout} WindowLayout */
 /** @typedef {import('./messages.js').ControlLayout} ControlLayout */
@@ -67,7 +67,7 @@ export function createPanel(id, layout, { escape = () => false, closing = () => 
   /** @type {Map<string, HTMLElement>} */
   const elements = new Map();
   for (const c of panelOrder(layout.controls)) {
-    const element = makeControl(layout, c);
+    const element = makePanelControl(layout, c);
     elements.set(c.name, element);
     client.append(element);
   }
@@ -113,48 +113,17 @@ export function createPanel(id, layout, { escape = () => false, closing = () => 
 }
 
 /**
- * One control of a panel as an element.
+ * One control of a panel as an element: its picture named by the panel's
+ * caption, a box's caption read as the box's name and not once more on its own.
  * @param {WindowLayout} layout
  * @param {ControlLayout} c
  * @returns {HTMLElement}
  */
-function makeControl(layout, c) {
-  /** @type {HTMLElement} */
-  let element;
-  if (c.kind === 'edit') {
-    const input = document.createElement('input');
-    input.type = 'text';
-    input.value = c.text;
-    input.spellcheck = false;
-    input.autocomplete = 'off';
-    input.setAttribute('autocapitalize', 'off');
-    input.setAttribute('aria-label', captionOf(layout, c));
-    element = input;
-  } else if (c.kind === 'button') {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = c.text;
-    element = button;
-  } else if (c.kind === 'picture') {
-    const canvas = document.createElement('canvas');
-    canvas.setAttribute('role', 'img');
-    canvas.setAttribute('aria-label', layout.caption);
-    element = canvas;
-  } else if (c.kind === 'progress') {
-    const progress = document.createElement('progress');
-    progress.max = 1;
-    progress.value = 0;
-    element = progress;
-  } else {
-    element = document.createElement('span');
-    element.textContent = c.text;
-    // A box's caption is read as the box's name, not once more on its own.
-    if (layout.controls.some((e) => e.kind === 'edit' && captionOf(layout, e) === c.text)) {
-      element.setAttribute('aria-hidden', 'true');
-    }
+function makePanelControl(layout, c) {
+  const element = makeControl(layout, c);
+  if (c.kind === 'picture') element.setAttribute('aria-label', layout.caption);
+  if (c.kind === 'label' && layout.controls.some((e) => e.kind === 'edit' && captionOf(layout, e) === c.text)) {
+    element.setAttribute('aria-hidden', 'true');
   }
-  element.classList.add(c.kind);
-  element.dataset.name = c.name;
-  place(element, c);
   return element;
 }

@@ -102,7 +102,9 @@ class StopBetweenReplicates : public testing::TestWithParam<StopCase> {};
 // may hold ahead: a stop after the first k results ends the experiment long
 // before the last one only when each result is handed over the moment it is next.
 TEST_P(StopBetweenReplicates, DeliversAnUnbrokenPrefixOfTheFullRun) {
-    const auto [threads, stopAfter] = GetParam();
+    // Named copies, not a structured binding: the sink's lambda captures stopAfter.
+    const unsigned threads = GetParam().Threads;
+    const std::size_t stopAfter = GetParam().StopAfter;
     const ParameterTexts texts{"10", "50", "0.5", "32767"};
     constexpr std::uint32_t kCount = 300;
     const auto full = Results(ReplicateExperiment(texts, ".", 21, kCount, 1));

@@ -1,7 +1,8 @@
 #include "KirvoOptions.h"
 
+#include "WholeNumber.h"
+
 #include <cctype>
-#include <charconv>
 #include <functional>
 #include <limits>
 #include <map>
@@ -10,28 +11,6 @@
 
 namespace kirvo::cli {
 namespace {
-
-// A whole number of lowest..highest, in decimal digits alone.
-std::uint64_t ParseWhole(const std::string& option, const std::string& text, std::uint64_t lowest,
-                         std::uint64_t highest) {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const bool digitsOnly = !text.empty() && end == text.data() + text.size();
-    // Digits too many for 64 bits are a number above the range too, not a non-number.
-    if (digitsOnly && (error == std::errc::result_out_of_range || (error == std::errc{} && value > highest))) {
-        throw UsageError(option + " takes at most " + std::to_string(highest) + ", not '" + text + "'");
-    }
-    if (!digitsOnly || error != std::errc{} || value < lowest) {
-        throw UsageError(option + " needs a whole number of at least " + std::to_string(lowest) + ", not '" +
-                         text + "'");
-    }
-    return value;
-}
-
-// A whole number of 1..highest.
-std::uint32_t ParseCount(const std::string& option, const std::string& text, std::uint32_t highest) {
-    return static_cast<std::uint32_t>(ParseWhole(option, text, 1, highest));
-}
 
 // Whether path's name ends in "." and suffix (lower case), in any case.
 bool HasSuffix(const std::string& path, const std::string& suffix) {
@@ -78,21 +57,21 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
         {"--initial-q", [](KirvoOptions& o, const std::string& v) { o.Texts.InitialQ = v; }},
         {"--generations", [](KirvoOptions& o, const std::string& v) { o.Texts.Generations = v; }},
         {"--seed", [](KirvoOptions& o, const std::string& v) {
-             o.Seed = ParseWhole("--seed", v, 0, std::numeric_limits<std::uint64_t>::max());
+             o.Seed = ReadSeed(v);
          }},
         {"--kernel", [](KirvoOptions& o, const std::string& v) { o.Kernel = ParseKernel(v); }},
         {"--every", [](KirvoOptions& o, const std::string& v) {
-             o.Every = ParseCount("--every", v, std::numeric_limits<std::uint32_t>::max());
+             o.Every = ReadCount("--every", v, std::numeric_limits<std::uint32_t>::max());
          }},
         {"--replicates", [](KirvoOptions& o, const std::string& v) {
-             o.Replicates = ParseCount("--replicates", v, kMaxReplicates);
+             o.Replicates = ReadCount("--replicates", v, kMaxReplicates);
          }},
         {"--threads", [](KirvoOptions& o, const std::string& v) {
-             o.Threads = ParseCount("--threads", v, kMaxThreads);
+             o.Threads = ReadCount("--threads", v, kMaxThreads);
          }},
         {"--image", [](KirvoOptions& o, const std::string& v) { o.Image = CheckedPicturePath(v); }},
         {"--image-scale", [](KirvoOptions& o, const std::string& v) {
-             o.ImageScale = ParseCount("--image-scale", v, kMaxImageScale);
+             o.ImageScale = ReadCount("--image-scale", v, kMaxImageScale);
          }},
         {"--image-part", [](KirvoOptions& o, const std::string& v) { o.ImagePart = ParsePart(v); }},
     };

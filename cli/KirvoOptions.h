@@ -9,6 +9,8 @@
 
 #include "Records.h"
 #include "SamplingKernel.h"
+#include "UsageError.h"
+#include "WholeNumber.h"
 
 namespace kirvo::cli {
 
@@ -42,10 +44,7 @@ struct KirvoOptions {
 };
 
 // A command line that cannot be understood; the text says why.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using kirvo::UsageError;
 
 // The texts the boxes hold when the program starts; Initial Q written with
 // the user's decimal separator, as the box shows it.
@@ -54,14 +53,8 @@ ParameterTexts DefaultTexts(const std::string& decimalSeparator);
 // Parses the arguments after the program name; throws UsageError.
 KirvoOptions ParseOptions(const std::vector<std::string>& arguments, const std::string& decimalSeparator = ".");
 
-// Most replicates one command runs.
-inline constexpr std::uint32_t kMaxReplicates = 1000000;
-
 // Largest --image-scale: four times 96 dpi is as sharp as any projector needs.
 inline constexpr std::uint32_t kMaxImageScale = 4;
-
-// Most threads one command runs its replicates on.
-inline constexpr std::uint32_t kMaxThreads = 1024;
 
 // The usage text printed by --help.
 std::string UsageText();

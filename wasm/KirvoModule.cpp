@@ -14,7 +14,7 @@
 #include "DistributionChart.h"
 #include "DrawingJson.h"
 #include "FrequencyClass.h"
-#include "KirvoOptions.h"
+#include "WholeNumber.h"
 #include "LinePixels.h"
 #include "NumberTexts.h"
 #include "PageExperiment.h"
@@ -296,14 +296,14 @@ EMSCRIPTEN_KEEPALIVE const char* kirvo_run_link(const char* address) {
     static std::string text;
     const auto& run = kirvo::wasm::LastBegun();
     if (!run) return kirvo::wasm::Keep(text, "");
-    return kirvo::wasm::Keep(text, std::string(address).append(kirvo::cli::LinkFragment(run->Texts, run->Seed, run->DecimalSeparator)));
+    return kirvo::wasm::Keep(text, std::string(address).append(kirvo::LinkFragment(run->Texts, run->Seed, run->DecimalSeparator)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_run_command() {
     static std::string text;
     const auto& run = kirvo::wasm::LastBegun();
     if (!run) return kirvo::wasm::Keep(text, "");
-    return kirvo::wasm::Keep(text, kirvo::cli::RunCommand(run->Texts, run->Seed, run->DecimalSeparator));
+    return kirvo::wasm::Keep(text, kirvo::RunCommand(run->Texts, run->Seed, run->DecimalSeparator));
 }
 
 }  // extern "C"
@@ -312,8 +312,8 @@ namespace kirvo::wasm {
 namespace {
 
 // What the last kirvo_read_link read.
-cli::LinkedRun& LinkRead() {
-    static cli::LinkedRun run;
+LinkedRun& LinkRead() {
+    static LinkedRun run;
     return run;
 }
 
@@ -325,8 +325,8 @@ using kirvo::wasm::LinkRead;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int kirvo_read_link(const char* fragment) {
-    kirvo::cli::LinkedRun read;
-    if (!kirvo::wasm::Reported([&] { read = kirvo::cli::ReadLinkFragment(fragment, Run().Texts, Run().Model().DecimalSeparator); })) return -1;
+    kirvo::LinkedRun read;
+    if (!kirvo::wasm::Reported([&] { read = kirvo::ReadLinkFragment(fragment, Run().Texts, Run().Model().DecimalSeparator); })) return -1;
     LinkRead() = read;
     return read.Seed ? 1 : 0;
 }
@@ -533,10 +533,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int kirvo_replicates_begin(const char* count, const char* seed) {
     return kirvo::wasm::Reported([&] {
         // kirvo's own reading of --replicates, with its message for a count it refuses.
-        const std::uint32_t replicates = *kirvo::cli::ParseOptions({"--replicates", count}).Replicates;
+        const std::uint32_t replicates = kirvo::ReadCount("--replicates", count, kirvo::kMaxReplicates);
         const std::string seedText = seed;
         const std::uint64_t base = seedText.empty() ? kirvo::RandomSource::ClockSeed()
-                                                    : *kirvo::cli::ParseOptions({"--seed", seedText}).Seed;
+                                                    : kirvo::ReadSeed(seedText);
         // Texts that fail leave the last experiment as it was.
         kirvo::wasm::PageExperiment begun(Run().Texts, Run().Model().DecimalSeparator, base, replicates);
         Experiment().emplace(std::move(begun));
@@ -611,7 +611,7 @@ EMSCRIPTEN_KEEPALIVE const char* kirvo_replicates_link(const char* address) {
     static std::string text;
     return kirvo::wasm::KeepForExperiment(text, [&] {
         const kirvo::wasm::PageExperiment& e = *Experiment();
-        return std::string(address).append(kirvo::cli::LinkFragment(e.Texts(), e.BaseSeed(), e.Separator(), e.Count()));
+        return std::string(address).append(kirvo::LinkFragment(e.Texts(), e.BaseSeed(), e.Separator(), e.Count()));
     });
 }
 
@@ -619,7 +619,7 @@ EMSCRIPTEN_KEEPALIVE const char* kirvo_replicates_command() {
     static std::string text;
     return kirvo::wasm::KeepForExperiment(text, [] {
         const kirvo::wasm::PageExperiment& e = *Experiment();
-        return kirvo::cli::RunCommand(e.Texts(), e.BaseSeed(), e.Separator(), e.Count());
+        return kirvo::RunCommand(e.Texts(), e.BaseSeed(), e.Separator(), e.Count());
     });
 }
 

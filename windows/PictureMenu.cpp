@@ -48,14 +48,14 @@ void PictureMenu::EnableRunItems() {
 void PictureMenu::CopyLink() {
     const auto& run = form_.ShownRun();
     if (!run) return;
-    const std::string link = std::string(KIRVO_WEB_ADDRESS).append(cli::LinkFragment(run->Texts, run->Seed, run->DecimalSeparator));
+    const std::string link = std::string(KIRVO_WEB_ADDRESS).append(LinkFragment(run->Texts, run->Seed, run->DecimalSeparator));
     QGuiApplication::clipboard()->setText(QString::fromStdString(link));
 }
 
 void PictureMenu::CopyCommand() {
     const auto& run = form_.ShownRun();
     if (!run) return;
-    const std::string command = cli::RunCommand(run->Texts, run->Seed, run->DecimalSeparator);
+    const std::string command = RunCommand(run->Texts, run->Seed, run->DecimalSeparator);
     QGuiApplication::clipboard()->setText(QString::fromStdString(command));
 }
 

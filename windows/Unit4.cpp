@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "FormBuilder.h"
-#include "KirvoOptions.h"
+#include "WholeNumber.h"
 #include "PictureDialog.h"
 #include "RandomSource.h"
 #include "ReplicateCsv.h"
@@ -24,11 +24,11 @@ namespace kirvo {
 namespace {
 
 // As many threads as kirvo runs replicates on: every core.
-unsigned ThreadCount() { return std::clamp(std::thread::hardware_concurrency(), 1u, cli::kMaxThreads); }
+unsigned ThreadCount() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads); }
 
 // The count text as kirvo reads --replicates: its messages for a bad one.
 std::uint32_t ReplicateCount(const QString& text) {
-    return *cli::ParseOptions({"--replicates", text.toStdString()}).Replicates;
+    return ReadCount("--replicates", text.toStdString(), kMaxReplicates);
 }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -116,7 +116,7 @@ void TForm4::Button5Click() {
 void TForm4::Button6Click() {
     if (!begun_) return;
     const std::string link = std::string(KIRVO_WEB_ADDRESS)
-                                 .append(cli::LinkFragment(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator,
+                                 .append(LinkFragment(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator,
                                                            begun_->Count));
     QGuiApplication::clipboard()->setText(Text(link));
 }
@@ -124,7 +124,7 @@ void TForm4::Button6Click() {
 void TForm4::Button7Click() {
     if (!begun_) return;
     QGuiApplication::clipboard()->setText(
-        Text(cli::RunCommand(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator, begun_->Count)));
+        Text(RunCommand(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator, begun_->Count)));
 }
 
 void TForm4::Button8Click() { close(); }

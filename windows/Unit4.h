@@ -28,7 +28,7 @@ struct BegunExperiment {
     ParameterTexts Texts;          // the main window's four box texts, as typed
     std::string DecimalSeparator;  // the separator Initial Q was read with
     std::uint64_t BaseSeed = 0;    // the experiment's seed
-    std::uint32_t Count = 0;       // replicates asked for, 1..cli::kMaxReplicates
+    std::uint32_t Count = 0;       // replicates asked for, 1..kMaxReplicates
 };
 
 // Form4: a replicate experiment of the run the main window's boxes describe,

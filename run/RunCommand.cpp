@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace kirvo::cli {
+namespace kirvo {
 namespace {
 
 // Whether c means nothing to the shell anywhere in a word after the first.
@@ -45,4 +45,4 @@ std::string RunCommand(const ParameterTexts& texts, std::uint64_t seed, const st
            std::to_string(seed) + (replicates ? " --replicates " + std::to_string(*replicates) : "");
 }
 
-}  // namespace kirvo::cli
+}  // namespace kirvo

@@ -15,7 +15,7 @@
 
 #include "Records.h"
 
-namespace kirvo::cli {
+namespace kirvo {
 
 // What a link's fragment gives.
 struct LinkedRun {
@@ -52,4 +52,4 @@ std::string LinkDecimal(const std::string& text, const std::string& separator);
 // `separator` in its place; any other text as it is.
 std::string WindowDecimal(const std::string& text, const std::string& separator);
 
-}  // namespace kirvo::cli
+}  // namespace kirvo

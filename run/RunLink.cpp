@@ -3,11 +3,11 @@
 #include <array>
 #include <utility>
 
-#include "KirvoOptions.h"
 #include "NumberTexts.h"
 #include "SimulationError.h"
+#include "WholeNumber.h"
 
-namespace kirvo::cli {
+namespace kirvo {
 namespace {
 
 // Whether byte c is written as it is: URL's unreserved characters.
@@ -193,9 +193,9 @@ LinkedRun ReadLinkFragment(const std::string& fragment, const ParameterTexts& bo
     if (read.InitialQ) run.Texts.InitialQ = WindowDecimal(run.Texts.InitialQ, separator);
     // kirvo's own reading of --seed, with its message for a bad one; only the
     // last seed counts, so an earlier bad one is no error.
-    if (read.Seed) run.Seed = ParseOptions({"--seed", *read.Seed}).Seed;
-    if (read.Replicates) run.Replicates = ParseOptions({"--replicates", *read.Replicates}).Replicates;
+    if (read.Seed) run.Seed = ReadSeed(*read.Seed);
+    if (read.Replicates) run.Replicates = ReadCount("--replicates", *read.Replicates, kMaxReplicates);
     return run;
 }
 
-}  // namespace kirvo::cli
+}  // namespace kirvo

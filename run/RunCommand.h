@@ -8,7 +8,7 @@
 
 #include "Records.h"
 
-namespace kirvo::cli {
+namespace kirvo {
 
 // The command for the run of texts and seed, each text one word of a POSIX
 // shell. separator: the decimal separator the texts were read with. kirvo
@@ -23,4 +23,4 @@ std::string RunCommand(const ParameterTexts& texts, std::uint64_t seed, const st
 // digits and _ - . , : / + @ % =, else in single quotes ("'" as '\'').
 std::string ShellWord(const std::string& text);
 
-}  // namespace kirvo::cli
+}  // namespace kirvo

@@ -33,6 +33,7 @@ struct KirvoOptions {
     bool CsvComments = false;                        // a first "# seed: N" comment line
     bool Theory = false;                             // add the expected values of drift theory
     std::optional<std::uint32_t> Replicates;         // run this many independent runs, 1..1000000
+    std::optional<std::string> Pool;                 // replay and pool the run links of this file ("-": stdin)
     std::uint32_t Threads = 0;                       // threads for the replicates, 1..kMaxThreads; 0: every core
     std::optional<std::string> Image;                // write the main window's picture to this file
     std::uint32_t ImageScale = 1;                    // a PNG's pixels per window pixel, 1..kMaxImageScale

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AbsorptionHistogram.h"
+#include "ClassPool.h"
 #include "KirvoOptions.h"
 #include "ReplicateTally.h"
 #include "Records.h"
@@ -27,5 +28,9 @@ void WriteRunFigure(const ParameterTexts& texts, std::uint64_t seed, const std::
 // replicates); the same errors.
 void WriteReplicateFigure(const ReplicateTally& tally, AbsorptionHistogram& histogram, std::uint32_t requested,
                           const std::string& path, std::uint32_t scale);
+
+// The "Class Experiment" window's picture of the runs pool holds, written to
+// path as WriteRunFigure writes (kirvo --pool FILE --image F); the same errors.
+void WritePoolFigure(const ClassPool& pool, const std::string& path, std::uint32_t scale);
 
 }  // namespace kirvo::cli

@@ -77,6 +77,31 @@ constexpr std::array kRepeatControls{
     ControlLayout{"Button8", Button, 548, 584, 100, 25, "Close", 9},
 };
 
+constexpr std::array kClassControls{
+    ControlLayout{"Label1", Label, 8, 8, 0, 0, "Run links, one per line", 0},
+    ControlLayout{"Memo1", Memo, 8, 26, 720, 96, "Paste the class's run links here, or drop a file of them", 1},
+    ControlLayout{"Button1", Button, 8, 130, 100, 25, "Open File…", 2},
+    ControlLayout{"Button2", Button, 116, 130, 75, 25, "Replay", 3},
+    ControlLayout{"Button3", Button, 199, 130, 75, 25, "Stop", 4},
+    ControlLayout{"Progress1", Progress, 282, 132, 446, 21, "", 0},
+    ControlLayout{"Label2", Label, 8, 162, 0, 0, "", 0},
+    ControlLayout{"Table1", Table, 8, 180, 720, 128, "", 5},
+    ControlLayout{"Image1", Picture, 8, 316, 720, 400, "", 0},
+    ControlLayout{"Button4", Button, 8, 724, 100, 25, "Copy Picture", 6},
+    ControlLayout{"Button5", Button, 116, 724, 100, 25, "Save Picture As…", 7},
+    ControlLayout{"Button6", Button, 224, 724, 100, 25, "Copy CSV", 8},
+    ControlLayout{"Button7", Button, 628, 724, 100, 25, "Close", 9},
+};
+
+constexpr std::array kCodeControls{
+    ControlLayout{"Image1", Picture, 8, 8, 400, 400, "", 0},
+    ControlLayout{"Edit1", Edit, 8, 416, 400, 21, "", 1},
+    ControlLayout{"Label1", Label, 8, 444, 0, 0, "", 0},
+    ControlLayout{"Label2", Label, 8, 460, 0, 0, "", 0},
+    ControlLayout{"Button1", Button, 8, 484, 100, 25, "Copy Link", 2},
+    ControlLayout{"Button2", Button, 308, 484, 100, 25, "Close", 3},
+};
+
 constexpr int kSizingFrame = 4;  // the assumed frame's width on every side, pixels
 constexpr int kCaptionBar = 19;  // the assumed caption bar's height, pixels
 
@@ -84,6 +109,8 @@ constexpr WindowLayout kMainWindow{"Kirvo Simulation ", 77, 67, 971, 648, 961, 6
 constexpr WindowLayout kHelpWindow{"Help", 166, 152, 741, 593, 722, 481, kHelpControls};
 constexpr WindowLayout kTheoryWindow{"Compare with Theory", 120, 90, 664, 636, 656, 609, kTheoryControls};
 constexpr WindowLayout kRepeatWindow{"Repeat Run", 140, 110, 664, 644, 656, 617, kRepeatControls};
+constexpr WindowLayout kClassWindow{"Class Experiment", 100, 20, 744, 784, 736, 757, kClassControls};
+constexpr WindowLayout kCodeWindow{"Code for These Settings", 200, 60, 424, 544, 416, 517, kCodeControls};
 
 }  // namespace
 
@@ -98,6 +125,10 @@ const WindowLayout& HelpWindowLayout() { return kHelpWindow; }
 const WindowLayout& TheoryWindowLayout() { return kTheoryWindow; }
 
 const WindowLayout& RepeatWindowLayout() { return kRepeatWindow; }
+
+const WindowLayout& ClassWindowLayout() { return kClassWindow; }
+
+const WindowLayout& CodeWindowLayout() { return kCodeWindow; }
 
 const ControlLayout& FindControl(const WindowLayout& window, std::string_view name) {
     for (const ControlLayout& control : window.Controls) {

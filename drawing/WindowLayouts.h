@@ -17,6 +17,8 @@ enum class ControlKind {
     Chart,   // the distribution chart
     Picture, // a drawing from the core (TheoryDrawing, ReplicateDrawing), Width x Height pixels
     Progress,  // a progress bar
+    Memo,      // a text box of many lines, Width x Height pixels; Text: what it says while empty
+    Table,     // a table of rows under column headings, read only, Width x Height pixels
 };
 
 // One control as designed (client-area pixels at 96 pixels per inch).
@@ -73,6 +75,18 @@ const WindowLayout& TheoryWindowLayout();
 // experiment's picture (Image1), and Copy Picture, Save Picture As…, Copy
 // CSV, Copy Link, Copy Command and Close.
 const WindowLayout& RepeatWindowLayout();
+
+// "Class Experiment" (Form5): the class's run links (Memo1, captioned by
+// Label1), Open File…, Replay, Stop, the progress bar and its text (Label2),
+// the table of links (Table1), the pooled picture (Image1), and Copy Picture,
+// Save Picture As…, Copy CSV and Close.
+const WindowLayout& ClassWindowLayout();
+
+// "Code for These Settings" (Form6): the QR code of the link to the page with
+// the four texts and no seed (Image1), the link as text (Edit1, read only),
+// two lines that say when other devices cannot open it (Label1, Label2),
+// Copy Link and Close.
+const WindowLayout& CodeWindowLayout();
 
 // The control of window named name; throws std::out_of_range("No control <name>") when it has none.
 const ControlLayout& FindControl(const WindowLayout& window, std::string_view name);

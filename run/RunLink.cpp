@@ -167,15 +167,21 @@ std::string WindowDecimal(const std::string& text, const std::string& separator)
     return text;
 }
 
-std::string LinkFragment(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator,
-                         std::optional<std::uint32_t> replicates) {
+std::string SetupFragment(const ParameterTexts& texts, const std::string& separator) {
     ParameterTexts linked = texts;
     linked.InitialQ = LinkDecimal(texts.InitialQ, separator);
     std::string fragment = "#";
     for (const auto& [name, text] : TextKeys()) {
-        fragment.append(name).append("=").append(PercentEncoded(linked.*text)).append("&");
+        if (fragment.size() > 1) fragment.append("&");
+        fragment.append(name).append("=").append(PercentEncoded(linked.*text));
     }
-    fragment.append("seed=").append(std::to_string(seed));
+    return fragment;
+}
+
+std::string LinkFragment(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator,
+                         std::optional<std::uint32_t> replicates) {
+    std::string fragment = SetupFragment(texts, separator);
+    fragment.append("&seed=").append(std::to_string(seed));
     if (replicates) fragment.append("&replicates=").append(std::to_string(*replicates));
     return fragment;
 }

@@ -32,6 +32,10 @@ struct LinkedRun {
 std::string LinkFragment(const ParameterTexts& texts, std::uint64_t seed, const std::string& separator,
                          std::optional<std::uint32_t> replicates = std::nullopt);
 
+// The fragment of the setup of texts, without a seed: the page it opens
+// waits for Run with the four texts in its boxes (a class's shared setup).
+std::string SetupFragment(const ParameterTexts& texts, const std::string& separator);
+
 // The texts and seed a fragment (with or without its "#") gives to a window
 // whose decimal separator is `separator`. Decoded as a browser decodes a
 // query: %XX escapes, "+" a space, a broken escape kept as it is, keys

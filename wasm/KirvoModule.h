@@ -252,3 +252,69 @@ const char* kirvo_replicates_command();
 const char* kirvo_link_replicates();
 
 }  // extern "C"
+
+// ---- Class Experiment: a class's run links replayed and pooled ----
+// One pool at a time, read with the separator set. A worker replays it
+// alone (kirvo_pool_advance), or several workers each replay runs with
+// kirvo_pool_run and one of them adds every result in order with
+// kirvo_pool_add: the same numbers either way (ClassPool.h).
+extern "C" {
+
+// Reads the links of text (one per line, ReadClassLinks) into a new pool.
+// Returns the number of runs to replay (0 when no line names one).
+int kirvo_pool_begin(const char* text);
+
+// Replays and adds up to `runs` (>= 1) more runs in order. Returns 0 while
+// some remain, 1 when all are done, -1 when one failed (kirvo_error_message).
+int kirvo_pool_advance(int runs);
+
+// Replays run k (1..kirvo_pool_begin's count) adding nothing: its result as
+// JSON {"replay":…,"generation":…,"fixedDemes":…,"fixedA":…,"lost":…,
+// "averageQ":…,"fst":…,"heterozygosity":…,"classes":[11 counts]} (reals in
+// their shortest round-trip form); "" when it failed (kirvo_error_message).
+const char* kirvo_pool_run(int k);
+
+// Adds a result kirvo_pool_run gave (of any worker's module that read the
+// same text); results must come in order. Returns 1 when added, 0 when it is
+// not the next run or not a result.
+int kirvo_pool_add(const char* result);
+
+// Runs added, and runs to replay.
+int kirvo_pool_done();
+int kirvo_pool_count();
+
+// "12 of 30 runs replayed, about 4 s left" after elapsed seconds (PoolProgressText).
+const char* kirvo_pool_progress(double elapsedSeconds);
+
+// The table of links as JSON {"headings":[…],"rows":[[…],…]} (PoolTableRows,
+// with the separator set); the pooled picture (PoolDrawing) as JSON drawing
+// operations, `scalable` as for kirvo_plot_frame, `running` 1 while the
+// replay goes on; its description; kirvo --pool's report; its CSV
+// (kirvo --pool --csv); and its notes on bad and duplicate lines. "" before
+// the first pool.
+const char* kirvo_pool_table();
+const char* kirvo_pool_picture(int scalable, int running);
+const char* kirvo_pool_description(int running);
+const char* kirvo_pool_report();
+const char* kirvo_pool_csv();
+const char* kirvo_pool_notes();
+
+}  // extern "C"
+
+// ---- Show Code for These Settings: a QR code of the setup link ----
+extern "C" {
+
+// The link to address (the page's, without a fragment) with the four texts
+// set (kirvo_set_text) and no seed (SetupFragment).
+const char* kirvo_setup_link(const char* address);
+
+// The picture of a QR symbol `size` modules wide whose modules `modules`
+// holds as size x size characters '1' (dark) and '0' (light), row by row,
+// in a square of `side` pixels (QrCodeDrawing), as JSON drawing operations;
+// "" when they do not fit (kirvo_error_message).
+const char* kirvo_qr_picture(const char* modules, int size, int side);
+
+// The two lines under the code for address (CodeAddressNote), as JSON ["…","…"].
+const char* kirvo_code_note(const char* address);
+
+}  // extern "C"

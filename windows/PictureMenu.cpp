@@ -12,6 +12,7 @@
 #include "SimulationError.h"
 #include "TApplication.h"
 #include "Unit1.h"
+#include "WebAddress.h"
 #include "WindowPrint.h"
 
 namespace kirvo {
@@ -48,7 +49,7 @@ void PictureMenu::EnableRunItems() {
 void PictureMenu::CopyLink() {
     const auto& run = form_.ShownRun();
     if (!run) return;
-    const std::string link = std::string(KIRVO_WEB_ADDRESS).append(LinkFragment(run->Texts, run->Seed, run->DecimalSeparator));
+    const std::string link = WebAddress().append(LinkFragment(run->Texts, run->Seed, run->DecimalSeparator));
     QGuiApplication::clipboard()->setText(QString::fromStdString(link));
 }
 

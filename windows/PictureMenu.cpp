@@ -34,6 +34,7 @@ QMenu& PictureMenu::Menu() {
         menu_->addSeparator();
         menu_->addAction(tr("Compare with Theory"), this, &PictureMenu::CompareWithTheory);
         menu_->addAction(tr("Repeat Run…"), this, &PictureMenu::RepeatRun);
+        menu_->addAction(tr("Class Experiment…"), this, &PictureMenu::ClassExperiment);
         connect(menu_, &QMenu::aboutToShow, this, &PictureMenu::EnableRunItems);
         EnableRunItems();
     }
@@ -77,6 +78,8 @@ void PictureMenu::SavePictureAs() {
 void PictureMenu::CompareWithTheory() { form_.ShowTheoryWindow(); }
 
 void PictureMenu::RepeatRun() { form_.ShowRepeatWindow(); }
+
+void PictureMenu::ClassExperiment() { form_.ShowClassWindow(); }
 
 bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);

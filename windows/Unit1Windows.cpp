@@ -1,13 +1,15 @@
-// The main window's lesson windows: its run beside drift theory, and the
-// replicate experiment of its boxes' texts.
+// The main window's lesson windows: its run beside drift theory, the
+// replicate experiment of its boxes' texts and the class experiment.
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "Unit5.h"
 
 namespace kirvo {
 
 TForm1::~TForm1() {
-    // The replicate window stops its experiment before the main window's boxes go.
+    // The replicate and class windows stop their threads before the main window's boxes go.
+    class_.reset();
     repeat_.reset();
     theory_.reset();
 }
@@ -24,9 +26,16 @@ TForm4& TForm1::RepeatWindow() {
     return *repeat_;
 }
 
+TForm5& TForm1::ClassWindow() {
+    if (class_ == nullptr) class_ = std::make_unique<TForm5>(*this);
+    return *class_;
+}
+
 void TForm1::ShowTheoryWindow() { TheoryWindow().ShowAndActivate(); }
 
 void TForm1::ShowRepeatWindow() { RepeatWindow().ShowAndActivate(); }
+
+void TForm1::ShowClassWindow() { ClassWindow().ShowAndActivate(); }
 
 void TForm1::ShowTheory() {
     if (theory_ == nullptr) return;

@@ -35,6 +35,7 @@ QMenu& PictureMenu::Menu() {
         menu_->addAction(tr("Compare with Theory"), this, &PictureMenu::CompareWithTheory);
         menu_->addAction(tr("Repeat Run…"), this, &PictureMenu::RepeatRun);
         menu_->addAction(tr("Class Experiment…"), this, &PictureMenu::ClassExperiment);
+        menu_->addAction(tr("Show Code for These Settings"), this, &PictureMenu::ShowCode);
         connect(menu_, &QMenu::aboutToShow, this, &PictureMenu::EnableRunItems);
         EnableRunItems();
     }
@@ -80,6 +81,15 @@ void PictureMenu::CompareWithTheory() { form_.ShowTheoryWindow(); }
 void PictureMenu::RepeatRun() { form_.ShowRepeatWindow(); }
 
 void PictureMenu::ClassExperiment() { form_.ShowClassWindow(); }
+
+void PictureMenu::ShowCode() {
+    // As SavePictureAs: inside Qt's code, which is built without exception support.
+    try {
+        form_.ShowCodeWindow();
+    } catch (const std::exception& error) {
+        platform::TApplication::ShowException(error);
+    }
+}
 
 bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);

@@ -18,6 +18,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "Unit6.h"
 
 using kirvo::platform::TButton;
 using kirvo::platform::TChart;

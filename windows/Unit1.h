@@ -31,6 +31,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm5;
+class TForm6;
 
 // A run as it began in the window: what makes it again elsewhere.
 struct BegunRun {
@@ -68,12 +69,18 @@ public:
     TForm4& RepeatWindow();
     // The "Class Experiment" window, made at the first call.
     TForm5& ClassWindow();
+    // The "Code for These Settings" window, made at the first call; it shows
+    // the boxes' texts of its last ShowSettings.
+    TForm6& CodeWindow();
     // Compare with Theory: the theory window in front, without waiting for it.
     void ShowTheoryWindow();
     // Repeat Run…: the replicate window in front, without waiting for it.
     void ShowRepeatWindow();
     // Class Experiment…: the class window in front, without waiting for it.
     void ShowClassWindow();
+    // Show Code for These Settings: the code of the boxes' texts as they are
+    // now, in front; throws as TForm6::ShowSettings, leaving it as it was.
+    void ShowCodeWindow();
 
     // Least time from one picture of a run in the theory window to the
     // next, ms: working out the exact chain's figures takes a few ms a generation.
@@ -169,6 +176,7 @@ private:
     std::unique_ptr<TForm3> theory_;         // "Compare with Theory"; none before it was first asked for
     std::unique_ptr<TForm4> repeat_;         // "Repeat Run"; none before it was first asked for
     std::unique_ptr<TForm5> class_;          // "Class Experiment"; none before it was first asked for
+    std::unique_ptr<TForm6> code_;           // "Code for These Settings"; none before it was first asked for
 };
 
 }  // namespace kirvo

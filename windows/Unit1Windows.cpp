@@ -1,9 +1,11 @@
 // The main window's lesson windows: its run beside drift theory, the
-// replicate experiment of its boxes' texts and the class experiment.
+// replicate experiment of its boxes' texts, the class experiment and the
+// code of its boxes' setup.
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "Unit6.h"
 
 namespace kirvo {
 
@@ -11,6 +13,7 @@ TForm1::~TForm1() {
     // The replicate and class windows stop their threads before the main window's boxes go.
     class_.reset();
     repeat_.reset();
+    code_.reset();
     theory_.reset();
 }
 
@@ -31,11 +34,22 @@ TForm5& TForm1::ClassWindow() {
     return *class_;
 }
 
+TForm6& TForm1::CodeWindow() {
+    if (code_ == nullptr) code_ = std::make_unique<TForm6>(*this);
+    return *code_;
+}
+
 void TForm1::ShowTheoryWindow() { TheoryWindow().ShowAndActivate(); }
 
 void TForm1::ShowRepeatWindow() { RepeatWindow().ShowAndActivate(); }
 
 void TForm1::ShowClassWindow() { ClassWindow().ShowAndActivate(); }
+
+void TForm1::ShowCodeWindow() {
+    TForm6& code = CodeWindow();
+    code.ShowSettings();
+    code.ShowAndActivate();
+}
 
 void TForm1::ShowTheory() {
     if (theory_ == nullptr) return;

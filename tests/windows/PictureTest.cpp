@@ -355,7 +355,7 @@ void PictureTest::contextMenuCopiesTheWindowImage() {
     for (const QAction* action : actions) texts << action->text();
     QCOMPARE(texts, QStringList({"Copy Picture", "Save Picture As…", "Copy Link to This Run",
                                  "Copy Command for This Run", "", "Compare with Theory", "Repeat Run…",
-                                 "Class Experiment…"}));
+                                 "Class Experiment…", "Show Code for These Settings"}));
     QGuiApplication::clipboard()->clear();
     actions[0]->trigger();
     QVERIFY(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32) ==

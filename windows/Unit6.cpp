@@ -44,7 +44,7 @@ void TForm6::ShowSettings() {
     }, QString::fromUtf8(kCodeDescription) + QString::fromStdString(link_));
     Edit1->setText(QString::fromStdString(link_));
     Edit1->setCursorPosition(0);
-    const auto note = drawing::CodeAddressNote(address);
+    const auto note = drawing::CodeAddressNote(address, drawing::CodeNoteFor::Desktop);
     Label1->SetCaption(QString::fromStdString(note[0]));
     Label2->SetCaption(QString::fromStdString(note[1]));
 }

@@ -51,7 +51,8 @@ TForm6& Unit6Test::ShowCode() {
     auto* menu = form_->findChild<kirvo::PictureMenu*>();
     if (menu != nullptr) menu->ShowCode();
     TForm6& code = form_->CodeWindow();
-    if (!QTest::qWaitForWindowExposed(&code)) qWarning() << "the code window never showed";
+    // A refused link leaves the window as it was, hidden.
+    if (code.isVisible() && !QTest::qWaitForWindowExposed(&code)) qWarning() << "the code window never showed";
     return code;
 }
 
@@ -86,7 +87,7 @@ void Unit6Test::codeReadsAsTheLink() {
     QCOMPARE(code.Edit1->text(), link);
     QVERIFY(code.Edit1->isReadOnly());
     QCOMPARE(code.Image1->accessibleDescription(), QString(TForm6::kCodeDescription) + link);
-    const auto lines = kirvo::drawing::CodeAddressNote(page.toStdString());
+    const auto lines = kirvo::drawing::CodeAddressNote(page.toStdString(), kirvo::drawing::CodeNoteFor::Desktop);
     QCOMPARE(code.Label1->Caption().toStdString(), lines[0]);
     QCOMPARE(code.Label2->Caption().toStdString(), lines[1]);
     QCOMPARE(!code.Label1->Caption().isEmpty() && !code.Label2->Caption().isEmpty(), note);

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QUrl>
 
+#include "Contrast.h"
 #include "SimulationError.h"
 #include "TApplication.h"
 
@@ -30,6 +31,7 @@ TMemo::TMemo(QWidget* parent, const QRect& geometry, const QString& placeholder)
     // Links are long: a line that wraps would read as two links.
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setGeometry(geometry);
+    ReadablePlaceholder();
 }
 
 QString TMemo::ReadFile(const QString& path) {
@@ -67,6 +69,23 @@ bool TMemo::event(QEvent* event) {
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
     return taken;
+}
+
+void TMemo::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        ReadablePlaceholder();
+    }
+}
+
+void TMemo::ReadablePlaceholder() {
+    QPalette colours = palette();
+    const QColor grey =
+        LeastStandingOut(colours.color(QPalette::Base), colours.color(QPalette::Text), kLeastTextContrast);
+    // Setting it changes the palette once more, to no effect.
+    if (colours.color(QPalette::PlaceholderText) == grey) return;
+    colours.setColor(QPalette::PlaceholderText, grey);
+    setPalette(colours);
 }
 
 bool TMemo::HoldsFiles(const QMimeData* data) {

@@ -15,7 +15,7 @@ namespace kirvo::platform {
 // manager) is added at its end, read as UTF-8, so that several students'
 // files dropped one after another collect in it; other dropped text goes
 // where it is dropped; a file that cannot be read is named in the error
-// box once the drop is over. Its outline stands out from the window in every
+// box once the drop is over. Its grey sentence and its outline stands out from the window in every
 // palette. Assistive technology reads it as editable text, named by the
 // window.
 class TMemo : public QPlainTextEdit {
@@ -36,6 +36,8 @@ public:
 protected:
     // The frame, then an outline as TEdit draws it.
     bool event(QEvent* event) override;
+    // A new palette: the placeholder's colour worked out again.
+    void changeEvent(QEvent* event) override;
     // Files are taken as well as text.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -45,6 +47,10 @@ protected:
 private:
     // Whether what is dragged holds a local file.
     static bool HoldsFiles(const QMimeData* data);
+    // The placeholder in the palette's text mixed into its base just enough
+    // to read (kLeastTextContrast): a palette that gives it no colour of its
+    // own leaves it black, unreadable on a dark base.
+    void ReadablePlaceholder();
 };
 
 }  // namespace kirvo::platform

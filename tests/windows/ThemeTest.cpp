@@ -19,7 +19,9 @@
 #include "TApplication.h"
 #include "TextInk.h"
 #include "TImage.h"
+#include "TMemo.h"
 #include "TProgressBar.h"
+#include "TTable.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -272,6 +274,11 @@ void ThemeTest::lessonWindowsFollowThePalette() {
                               qobject_cast<const kirvo::platform::TMemo*>(control) != nullptr ||
                               qobject_cast<const kirvo::platform::TTable*>(control) != nullptr;
         if (outlined) CheckOutline(plain, control);
+    }
+    // The empty box of links says what goes into it, legibly.
+    if (auto* memo = lesson.Client()->findChild<kirvo::platform::TMemo*>()) {
+        const QRect viewport(memo->viewport()->mapTo(lesson.Client(), QPoint(0, 0)), memo->viewport()->size());
+        CheckText(plain, viewport, memo->placeholderText());
     }
     if (QTest::currentTestFailed()) return;
     if (window == "repeat") {

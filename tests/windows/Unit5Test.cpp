@@ -3,11 +3,15 @@
 // per line in the table (a bad line's with its reason, a duplicate's with
 // its first line); Stop keeps the runs 1..k and nothing else; closing the
 // window or the program stops the replay; a file dropped on the box lands
-// in it; Enter in the box starts a line and Ctrl+Enter replays; lines that
-// all name no run still fill the table.
+// in it, and Open File… puts a file's links in place of its text; Enter in
+// the box starts a line and Ctrl+Enter replays; lines that all name no run
+// still fill the table.
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -85,6 +89,7 @@ private slots:
     void closingTheWindowStopsTheReplay();
     void closingTheProgramWhileItGoesEndsCleanly();
     void droppedFileLandsInTheBox();
+    void openFileReplacesTheBoxsText();
     void enterStartsALineCtrlEnterReplays();
 
 private:
@@ -258,6 +263,35 @@ void Unit5Test::droppedFileLandsInTheBox() {
     QCOMPARE(window.Memo1->toPlainText().toStdString(), "# typed first\n" + text);
     QVERIFY(ReplayToTheEnd(window));
     QCOMPARE(window.Pool()->Done(), 3u);
+}
+
+void Unit5Test::openFileReplacesTheBoxsText() {
+    const std::string text = Links({{{"5", "50", "0.3", "200"}, 2}});
+    TForm5& window = Prepare("typed, to be replaced\n");
+    QTemporaryDir folder;
+    QFile file(folder.filePath("class.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(text));
+    file.close();
+    // The dialog is modal: answer it from a timer once it shows.
+    bool answered = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(top);
+            if (dialog == nullptr || !dialog->isVisible()) continue;
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+            dialog->selectFile(file.fileName());
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            answered = true;
+            answer.stop();
+        }
+    });
+    answer.start(20);
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QVERIFY(answered);
+    QCOMPARE(window.Memo1->toPlainText().toStdString(), text);
+    QVERIFY(boxes_->Seen.empty());
 }
 
 void Unit5Test::enterStartsALineCtrlEnterReplays() {

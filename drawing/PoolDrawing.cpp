@@ -77,7 +77,7 @@ std::string Percent(double share, const std::string& separator) {
     return PercentNumber(share, separator) + kPercentSpace;
 }
 
-// What drift theory expects of a share, with its name: q0 (1 − q0) for a q0
+// What drift theory expects of a share, with its name: q0 (1 - q0) for a q0
 // within 0..1; outside, the first generation fixes or loses every deme.
 std::string TheoryText(const char* name, double share, double q0, const std::string& separator) {
     if (q0 >= 0.0 && q0 <= 1.0) return std::string(name) + " = " + Percent(share, separator);
@@ -109,7 +109,7 @@ PanelWords WordsOf(const PoolGroup& g, const std::string& separator) {
     return {SetTitle(g.Parameters, separator),
             Counted(g.Runs, "run", "runs") + ", " + Counted(g.Demes(), "deme", "demes"),
             ShareLine("Fixed for A", g.FixedForA(), TheoryText("q0", q0, q0, separator), separator),
-            ShareLine("Lost", g.LostShare(), TheoryText("1 \u2212 q0", 1.0 - q0, q0, separator), separator),
+            ShareLine("Lost", g.LostShare(), TheoryText("1 - q0", 1.0 - q0, q0, separator), separator),
             HeterozygosityLine(g, separator)};
 }
 

@@ -133,23 +133,54 @@ double ShareAxisTop(const ClassPool& pool) {
 constexpr const char* kShareTitle = "Demes per class of Q, % of all";
 constexpr const char* kQCaption = "Q at the end of the runs";
 
-// Where the panels' parts stand; the same rows in every panel.
-struct PanelRows {
-    std::array<int, kBlocks> Lines{};  // lines given to each sentence: the most any panel needs
-    int Width = 0;                     // a panel's columns
-    int ShareTitleLines = 0;           // lines of kShareTitle in the chart face
-};
+// Every panel's sentences wrapped into width, in WordsOf's order.
+using PanelLines = std::array<std::vector<std::string>, kBlocks>;
 
-// Every panel's sentences wrapped into its width.
-std::vector<std::array<std::vector<std::string>, kBlocks>> WrappedPanels(const ClassPool& pool, int width,
-                                                                         const TextMeasure& measure) {
-    std::vector<std::array<std::vector<std::string>, kBlocks>> panels;
+std::vector<PanelLines> WrappedPanels(const ClassPool& pool, int width, const TextMeasure& measure) {
+    std::vector<PanelLines> panels;
     for (std::size_t i = 0; i < ShownGroups(pool); ++i) {
         const PanelWords words = WordsOf(pool.Groups()[i], pool.Separator());
-        auto& lines = panels.emplace_back();
+        PanelLines& lines = panels.emplace_back();
         for (std::size_t b = 0; b < kBlocks; ++b) lines[b] = WrappedLines(words[b], width, Face::Window, measure);
     }
     return panels;
+}
+
+// Where the panels' parts stand: the same rows in every panel.
+struct PanelLayout {
+    int Width = 0;                        // a panel's columns
+    std::array<int, kBlocks> Rows{};      // lines given to each sentence: the most any panel needs
+    std::vector<std::string> ShareTitle;  // kShareTitle's lines in the chart face
+    int PlotTop = 0;                      // the plotting areas' first row
+    int PlotHeight = 0;                   // their rows, frame included
+    int LabelWidth = 0;                   // columns of the widest share label
+    double ShareTop = kShareStep;         // the share axis's top, percent
+};
+
+// The panels' layout between rows top and bottom, each `width` wide: the
+// plots take the rows their texts leave.
+PanelLayout LayoutOf(const ClassPool& pool, const std::vector<PanelLines>& panels, int width, int top, int bottom,
+                     const TextMeasure& measure) {
+    PanelLayout layout;
+    layout.Width = width;
+    for (const PanelLines& panel : panels) {
+        for (std::size_t b = 0; b < kBlocks; ++b) {
+            layout.Rows[b] = std::max(layout.Rows[b], static_cast<int>(panel[b].size()));
+        }
+    }
+    layout.ShareTitle = WrappedLines(kShareTitle, width, Face::Chart, measure);
+    const int windowLine = measure.LineHeight(Face::Window);
+    const int chartLine = measure.LineHeight(Face::Chart);
+    // The top share label stands half a line above the plot, clear of the title.
+    layout.PlotTop = top + (layout.Rows[0] + layout.Rows[1]) * windowLine + kSectionGap / 2 +
+                     static_cast<int>(layout.ShareTitle.size()) * chartLine + chartLine / 2 + 2;
+    int below = PlotAxes::RowsBelow(true, measure) + kSectionGap / 2;
+    for (std::size_t b = kAboveBlocks; b < kBlocks; ++b) below += layout.Rows[b] * windowLine;
+    layout.PlotHeight = bottom - layout.PlotTop - below;
+    layout.ShareTop = ShareAxisTop(pool);
+    // The share labels are whole percentages up to the top, none wider than the top's.
+    layout.LabelWidth = measure.Advance(Face::Chart, FormatAxisValue(layout.ShareTop, FormatOf(pool.Separator())));
+    return layout;
 }
 
 // Writes lines from (left, top) down; returns the row under the block of `rows` lines.
@@ -176,44 +207,39 @@ void AddHistogram(Drawing& drawing, const PoolGroup& g, const Box& area, double 
         const int left = axes.Column(q - kHalfClass) + 1;
         const int right = axes.Column(q + kHalfClass);
         const int barTop = std::min(axes.Row(ClassShare(g, j) * 100.0), base - 1);
-        drawing.emplace_back(FillRect{Box{left, barTop, std::max(1, right - left), base - barTop}, kObservedClassColour});
+        const Box bar{left, barTop, std::max(1, right - left), base - barTop};
+        drawing.emplace_back(FillRect{bar, kObservedClassColour});
     }
     drawing.emplace_back(Clip{});
+}
+
+// One set's panel with its left edge at column left, its first line at row top.
+void AddPanel(Drawing& drawing, const PoolGroup& g, const PanelLines& lines, const PanelLayout& layout, int left,
+              int top, const std::string& separator, const TextMeasure& measure) {
+    int row = top;
+    for (std::size_t b = 0; b < kAboveBlocks; ++b) {
+        row = AddLines(drawing, lines[b], left, row, layout.Rows[b], Face::Window, measure);
+    }
+    AddLines(drawing, layout.ShareTitle, left, row + kSectionGap / 2, 0, Face::Chart, measure);
+    const int plotLeft = left + layout.LabelWidth + kLabelRoom;
+    const Box area{plotLeft, layout.PlotTop, left + layout.Width - plotLeft, layout.PlotHeight};
+    AddHistogram(drawing, g, area, layout.ShareTop, separator, measure);
+    row = area.Bottom() + PlotAxes::RowsBelow(true, measure) + kSectionGap / 2;
+    for (std::size_t b = kAboveBlocks; b < kBlocks; ++b) {
+        row = AddLines(drawing, lines[b], left, row, layout.Rows[b], Face::Window, measure);
+    }
 }
 
 // The panels side by side from row top down to row bottom.
 void AddPanels(Drawing& drawing, const ClassPool& pool, int top, int bottom, const TextMeasure& measure) {
     const int shown = static_cast<int>(ShownGroups(pool));
     const int width = (kPoolPictureWidth - 2 * kMargin - (shown - 1) * kPanelGap) / shown;
-    const auto panels = WrappedPanels(pool, width, measure);
-    std::array<int, kBlocks> rows{};
-    for (const auto& panel : panels) {
-        for (std::size_t b = 0; b < kBlocks; ++b) rows[b] = std::max(rows[b], static_cast<int>(panel[b].size()));
-    }
-    const std::vector<std::string> shareTitle = WrappedLines(kShareTitle, width, Face::Chart, measure);
-    const int windowLine = measure.LineHeight(Face::Window);
-    const int chartLine = measure.LineHeight(Face::Chart);
-    // The plot takes the rows its texts leave; its top value label stands half a line above it.
-    const int plotTop = top + (rows[0] + rows[1]) * windowLine + kSectionGap / 2 +
-                        static_cast<int>(shareTitle.size()) * chartLine + chartLine / 2 + 2;
-    int below = PlotAxes::RowsBelow(true, measure) + kSectionGap / 2;
-    for (std::size_t b = kAboveBlocks; b < kBlocks; ++b) below += rows[b] * windowLine;
-    const int plotHeight = bottom - plotTop - below;
-    const double shareTop = ShareAxisTop(pool);
-    const NumberFormat format = FormatOf(pool.Separator());
-    // The share labels are whole percentages up to the top, none wider than the top's.
-    const int labelWidth = measure.Advance(Face::Chart, FormatAxisValue(shareTop, format));
+    const std::vector<PanelLines> panels = WrappedPanels(pool, width, measure);
+    const PanelLayout layout = LayoutOf(pool, panels, width, top, bottom, measure);
     for (int i = 0; i < shown; ++i) {
-        const auto& lines = panels[static_cast<std::size_t>(i)];
-        const int left = kMargin + i * (width + kPanelGap);
-        int row = top;
-        for (std::size_t b = 0; b < kAboveBlocks; ++b) row = AddLines(drawing, lines[b], left, row, rows[b], Face::Window, measure);
-        AddLines(drawing, shareTitle, left, row + kSectionGap / 2, 0, Face::Chart, measure);
-        const int plotLeft = left + labelWidth + kLabelRoom;
-        const Box area{plotLeft, plotTop, left + width - plotLeft, plotHeight};
-        AddHistogram(drawing, pool.Groups()[static_cast<std::size_t>(i)], area, shareTop, pool.Separator(), measure);
-        row = area.Bottom() + PlotAxes::RowsBelow(true, measure) + kSectionGap / 2;
-        for (std::size_t b = kAboveBlocks; b < kBlocks; ++b) row = AddLines(drawing, lines[b], left, row, rows[b], Face::Window, measure);
+        const auto at = static_cast<std::size_t>(i);
+        AddPanel(drawing, pool.Groups()[at], panels[at], layout, kMargin + i * (width + kPanelGap), top,
+                 pool.Separator(), measure);
     }
 }
 

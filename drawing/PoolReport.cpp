@@ -118,8 +118,8 @@ std::vector<std::vector<std::string>> PoolTableRows(const ClassPool& pool) {
         row[kSeedColumn] = std::to_string(link.Seed);
         const ClassRun* run = pool.RunOfLine(link.Line);
         if (run == nullptr) continue;
-        const RunSummaryTexts summary =
-            SummaryTexts(run->Generation, run->FixedDemes, PopulationSummary{run->AverageQ, run->Fst}, pool.Separator());
+        const PopulationSummary end{run->AverageQ, run->Fst};
+        const RunSummaryTexts summary = SummaryTexts(run->Generation, run->FixedDemes, end, pool.Separator());
         for (std::size_t k = 0; k < summary.Values.size(); ++k) row[kSummaryColumn + k] = summary.Values[k];
     }
     return rows;

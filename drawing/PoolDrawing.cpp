@@ -22,8 +22,12 @@ constexpr int kPanelGap = 16;        // free columns between neighbouring panels
 constexpr int kLabelRoom = 8;        // columns between a panel's edge and its plot, besides the widest value label
 constexpr double kHalfClass = 0.05;  // a class's bar reaches this far either side of its Q
 constexpr double kShareStep = 10.0;  // the share axis ends at a whole multiple of this, percent
+constexpr int kMarkRows = 2;         // an expected share's mark, rows high
+constexpr int kSwatch = 10;          // the legend's bar sample, pixels square
+constexpr int kLegendGap = 6;        // between a legend sample and its words, and between entries
 
-// Where the numbers' words break: never between a number and its "%".
+// Where the numbers' words break: never between a number and its "%", nor
+// inside "q0 = 50 %" (these are no-break spaces).
 const std::string kPercentSpace = "\u00A0%";
 
 // The picture's numbers: the window's decimal separator, no grouping (a
@@ -61,10 +65,10 @@ std::string LeftOutSentence(const ClassPool& pool) {
            " not drawn: their runs are in the table, their pooled numbers in the CSV.";
 }
 
-// "10 demes of N = 20, q0 = 0.5, 100 generations".
+// "10 demes of N = 20, q0 = 0.5, 100 generations", each "=" with its sides on one line.
 std::string SetTitle(const RunParameters& p, const std::string& separator) {
-    return Counted(p.DemeCount, "deme", "demes") + " of N = " + IntToText(p.DemeSize) +
-           ", q0 = " + RealToText(Widen(p.InitialQ), separator) + ", " +
+    return Counted(p.DemeCount, "deme", "demes") + " of N\u00A0=\u00A0" + IntToText(p.DemeSize) +
+           ", q0\u00A0=\u00A0" + RealToText(Widen(p.InitialQ), separator) + ", " +
            Counted(static_cast<std::uint64_t>(p.Generations), "generation", "generations");
 }
 
@@ -80,16 +84,21 @@ std::string Percent(double share, const std::string& separator) {
 // What drift theory expects of a share, with its name: q0 (1 - q0) for a q0
 // within 0..1; outside, the first generation fixes or loses every deme.
 std::string TheoryText(const char* name, double share, double q0, const std::string& separator) {
-    if (q0 >= 0.0 && q0 <= 1.0) return std::string(name) + " = " + Percent(share, separator);
+    if (q0 >= 0.0 && q0 <= 1.0) return std::string(name) + "\u00A0=\u00A0" + Percent(share, separator);
     return "expected " + Percent(std::clamp(share, 0.0, 1.0), separator);
 }
 
-// "Fixed for A: 41.3 % (33.1 to 50 %), q0 = 50 %".
-std::string ShareLine(const char* what, const Estimate& e, const std::string& theory, const std::string& separator) {
-    const std::string value = e.Count == 0 ? std::string("no run yet")
-                                           : Percent(e.Value, separator) + " (" + PercentNumber(e.Low, separator) +
-                                                 " to " + Percent(e.High, separator) + ")";
-    return std::string(what) + ": " + value + ", " + theory;
+// "Fixed for A: 41.3 % (33.1 to 50 %), expected 44.8 %, q0 = 50 %": the
+// share with its 95 % interval, the exact chain's probability by the
+// generation limit where it is known (chain < 0: not), and theory's.
+std::string ShareLine(const char* what, const Estimate& e, double chain, const std::string& theory,
+                      const std::string& separator) {
+    std::string line = std::string(what) + ": ";
+    line += e.Count == 0 ? std::string("no run yet")
+                         : Percent(e.Value, separator) + " (" + PercentNumber(e.Low, separator) + " to " +
+                               Percent(e.High, separator) + ")";
+    if (chain >= 0.0) line += ", expected " + Percent(chain, separator);
+    return line + ", " + theory;
 }
 
 std::string HeterozygosityLine(const PoolGroup& g, const std::string& separator) {
@@ -106,10 +115,12 @@ using PanelWords = std::array<std::string, kBlocks>;
 
 PanelWords WordsOf(const PoolGroup& g, const std::string& separator) {
     const double q0 = g.Parameters.InitialQ;
+    const double chainFixed = g.Expected ? g.Expected->FixedA : -1.0;
+    const double chainLost = g.Expected ? g.Expected->Lost : -1.0;
     return {SetTitle(g.Parameters, separator),
             Counted(g.Runs, "run", "runs") + ", " + Counted(g.Demes(), "deme", "demes"),
-            ShareLine("Fixed for A", g.FixedForA(), TheoryText("q0", q0, q0, separator), separator),
-            ShareLine("Lost", g.LostShare(), TheoryText("1 - q0", 1.0 - q0, q0, separator), separator),
+            ShareLine("Fixed for A", g.FixedForA(), chainFixed, TheoryText("q0", q0, q0, separator), separator),
+            ShareLine("Lost", g.LostShare(), chainLost, TheoryText("1\u00A0-\u00A0q0", 1.0 - q0, q0, separator), separator),
             HeterozygosityLine(g, separator)};
 }
 
@@ -119,12 +130,16 @@ double ClassShare(const PoolGroup& g, std::size_t j) {
     return demes == 0 ? 0.0 : static_cast<double>(g.Classes[j]) / static_cast<double>(demes);
 }
 
-// The share axis's top, percent: the highest bar of any drawn panel, up to a
-// whole step, so that equal heights mean equal shares in every panel.
+// The share axis's top, percent: the highest bar or expected share of any
+// drawn panel, up to a whole step, so that equal heights mean equal shares
+// in every panel.
 double ShareAxisTop(const ClassPool& pool) {
     double highest = 0.0;
     for (std::size_t i = 0; i < ShownGroups(pool); ++i) {
-        for (std::size_t j = 0; j < kClassCount; ++j) highest = std::max(highest, ClassShare(pool.Groups()[i], j));
+        const PoolGroup& g = pool.Groups()[i];
+        for (std::size_t j = 0; j < kClassCount; ++j) {
+            highest = std::max({highest, ClassShare(g, j), g.Expected ? g.Expected->Classes[j] : 0.0});
+        }
     }
     return std::clamp(std::ceil(highest * 100.0 / kShareStep) * kShareStep, kShareStep, 100.0);
 }
@@ -183,6 +198,31 @@ PanelLayout LayoutOf(const ClassPool& pool, const std::vector<PanelLines>& panel
     return layout;
 }
 
+// Whether a drawn set has the chain's expectation.
+bool AnyExpected(const ClassPool& pool) {
+    for (std::size_t i = 0; i < ShownGroups(pool); ++i) {
+        if (pool.Groups()[i].Expected) return true;
+    }
+    return false;
+}
+
+constexpr const char* kRunsName = "these runs";
+constexpr const char* kChainName = "expected by the exact chain at the generation limit";
+
+// The legend at the right end of the first line: a bar sample and a mark sample.
+void AddLegend(Drawing& drawing, const TextMeasure& measure) {
+    const int lineHeight = measure.LineHeight(Face::Window);
+    int left = kPoolPictureWidth - kMargin - 2 * kSwatch - 4 * kLegendGap - measure.Advance(Face::Window, kRunsName) -
+               measure.Advance(Face::Window, kChainName);
+    drawing.emplace_back(FillRect{Box{left, kTitleTop + (lineHeight - kSwatch) / 2, kSwatch, kSwatch}, kObservedClassColour});
+    left += kSwatch + kLegendGap;
+    drawing.emplace_back(LineText(kRunsName, left, kTitleTop, Face::Window, measure));
+    left += measure.Advance(Face::Window, kRunsName) + 2 * kLegendGap;
+    const Box mark{left, kTitleTop + lineHeight / 2 - kMarkRows / 2, kSwatch, kMarkRows};
+    drawing.emplace_back(FillRect{mark, kExpectedMarkColour});
+    drawing.emplace_back(LineText(kChainName, left + kSwatch + kLegendGap, kTitleTop, Face::Window, measure));
+}
+
 // Writes lines from (left, top) down; returns the row under the block of `rows` lines.
 int AddLines(Drawing& drawing, const std::vector<std::string>& lines, int left, int top, int rows, Face face,
              const TextMeasure& measure) {
@@ -191,6 +231,21 @@ int AddLines(Drawing& drawing, const std::vector<std::string>& lines, int left, 
         drawing.emplace_back(LineText(lines[k], left, top + static_cast<int>(k) * lineHeight, face, measure));
     }
     return top + rows * lineHeight;
+}
+
+// The chain's share of each class as a mark across the class's bar, its
+// lower row at the share's.
+void AddExpectedMarks(Drawing& drawing, const std::array<double, kClassCount>& expected, const PlotAxes& axes) {
+    for (std::size_t j = 0; j < kClassCount; ++j) {
+        const double q = static_cast<double>(j) / 10.0;
+        const int left = axes.Column(q - kHalfClass) + 1;
+        const int right = axes.Column(q + kHalfClass);
+        const int row = axes.Row(expected[j] * 100.0);
+        // A share under half a row would only thicken the frame.
+        if (row >= axes.Row(0.0)) continue;
+        const Box mark{left, row + 1 - kMarkRows, std::max(1, right - left), kMarkRows};
+        drawing.emplace_back(FillRect{mark, kExpectedMarkColour});
+    }
 }
 
 // One group's histogram in area: a bar per class at its share of the demes.
@@ -210,6 +265,7 @@ void AddHistogram(Drawing& drawing, const PoolGroup& g, const Box& area, double 
         const Box bar{left, barTop, std::max(1, right - left), base - barTop};
         drawing.emplace_back(FillRect{bar, kObservedClassColour});
     }
+    if (g.Expected) AddExpectedMarks(drawing, g.Expected->Classes, axes);
     drawing.emplace_back(Clip{});
 }
 
@@ -255,13 +311,14 @@ std::string Spoken(const std::string& s) {
     return spoken;
 }
 
-// The classes' shares in words: "0: 30 %; 0.1: 2.5 %; …".
+// The classes' shares in words, with the chain's where known: "0: 30 and 28.5; 0.1: 2.5 and 3.1; …".
 std::string ClassesSentence(const PoolGroup& g, const std::string& separator) {
-    std::array<double, kClassCount> counts{};
-    std::string text = "Demes per class of Q at the end, % of all: ";
-    const std::vector<ChartPoint> points = ClassPoints(counts, separator);
+    std::string text = "Demes per class of Q at the end, % of all";
+    text += g.Expected ? ", and " + std::string(kChainName) + ": " : std::string(": ");
+    const std::vector<ChartPoint> points = ClassPoints({}, separator);
     for (std::size_t j = 0; j < points.size(); ++j) {
         text += (j > 0 ? "; " : "") + points[j].Label + ": " + PercentNumber(ClassShare(g, j), separator);
+        if (g.Expected) text += " and " + PercentNumber(g.Expected->Classes[j], separator);
     }
     return text + ".";
 }
@@ -281,6 +338,7 @@ Drawing PoolDrawing(const ClassPool& pool, const TextMeasure& measure, bool runn
         drawing.emplace_back(LineText(leftOut, kMargin, bottom, Face::Window, measure));
         bottom -= kSectionGap;
     }
+    if (AnyExpected(pool)) AddLegend(drawing, measure);
     AddPanels(drawing, pool, kTitleTop + lineHeight + kSectionGap, bottom, measure);
     return drawing;
 }
@@ -293,10 +351,10 @@ std::string PoolDescription(const ClassPool& pool, bool running) {
         const PanelWords words = WordsOf(g, pool.Separator());
         text.append(" Parameter set ").append(IntToText(static_cast<long long>(i + 1))).append(": ");
         text.append(words[0]).append(": ").append(words[1]).append(". ").append(ClassesSentence(g, pool.Separator()));
-        for (std::size_t b = kAboveBlocks; b < kBlocks; ++b) text.append(" ").append(Spoken(words[b])).append(".");
+        for (std::size_t b = kAboveBlocks; b < kBlocks; ++b) text.append(" ").append(words[b]).append(".");
     }
     const std::string leftOut = LeftOutSentence(pool);
-    return leftOut.empty() ? text : text + " " + leftOut;
+    return Spoken(leftOut.empty() ? text : text + " " + leftOut);
 }
 
 std::string PoolProgressText(std::uint32_t done, std::uint32_t count, double elapsedSeconds) {

@@ -27,6 +27,20 @@ std::string Link(const char* demes, const char* size, const char* q0, const char
            "&generations=" + generations + "&seed=" + std::to_string(seed) + "\n";
 }
 
+// The picture's words with plain spaces for the no-break ones that keep "q0 = 50 %" on one line.
+std::string Plain(const std::string& words) {
+    std::string plain;
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        if (words.compare(at, 2, "\u00A0") == 0) {
+            plain += ' ';
+            ++at;
+        } else {
+            plain += words[at];
+        }
+    }
+    return plain;
+}
+
 // Run k's end: its demes per class of Q (class 0 lost, class 10 fixed for A)
 // and its mean heterozygosity.
 ClassRun RunOf(std::uint32_t k, const std::array<std::uint8_t, kClassCount>& classes, double heterozygosity) {
@@ -118,18 +132,63 @@ TEST(PoolDrawingTest, BarsStandAtTheirSharesOnOneScaleForAllSets) {
     EXPECT_EQ(bars[4].Top, frames[1].Top);
 }
 
+// Black fills inside a plotting area, left to right: the chain's marks.
+std::vector<Box> Marks(const Drawing& drawing) {
+    std::vector<Box> marks;
+    bool clipped = false;
+    for (const DrawOp& op : drawing) {
+        if (const auto* clip = std::get_if<Clip>(&op)) clipped = clip->Area.has_value();
+        const auto* fill = std::get_if<FillRect>(&op);
+        if (clipped && fill != nullptr && fill->Colour == kExpectedMarkColour) marks.push_back(fill->Area);
+    }
+    return marks;
+}
+
+TEST(PoolDrawingTest, TheChainsSharesMarkEachClassOnTheSameScale) {
+    ClassPool pool = TwoSets(".", 3);
+    pool.ExpectTheory();
+    const FixedMeasure measure;
+    const Drawing drawing = PoolDrawing(pool, measure);
+    const std::vector<Box> frames = PlotFrames(drawing);
+    ASSERT_EQ(frames.size(), 2u);
+    double highest = 80.0;
+    for (const PoolGroup& g : pool.Groups()) {
+        ASSERT_TRUE(g.Expected.has_value());
+        for (const double p : g.Expected->Classes) highest = std::max(highest, 100.0 * p);
+    }
+    const double top = std::ceil(highest / 10.0) * 10.0;
+    // A two-row mark across each class's bar, its lower row at the share's;
+    // none for a share within half a row of 0.
+    std::vector<Box> expected;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        for (int j = 0; j < kClassCount; ++j) {
+            const double percent = 100.0 * pool.Groups()[i].Expected->Classes[static_cast<std::size_t>(j)];
+            const Box bar = BarOf(frames[i], j, percent, top);
+            if (bar.Height > 0) expected.push_back(Box{bar.Left, bar.Top - 1, bar.Width, 2});
+        }
+    }
+    EXPECT_GT(expected.size(), 10u);
+    EXPECT_EQ(Marks(drawing), expected);
+    const std::string words = Plain(AllWords(drawing));
+    for (const std::string said : {"these runs expected by the exact chain at the generation limit",
+                                   "Fixed for A: 70 % (48.1 to 85.5 %), expected "}) {
+        EXPECT_NE(words.find(said), std::string::npos) << said << "\n" << words;
+    }
+    testing::ExpectTextsApart(drawing);
+}
+
 TEST(PoolDrawingTest, ThePanelsSayEachSetsNumbersAgainstTheory) {
     const ClassPool pool = TwoSets(",", 3);
     for (const WindowFace face : {WindowFace::Bitmap, WindowFace::Scalable}) {
         const WidthTableMeasure measure(face);
         const Drawing drawing = PoolDrawing(pool, measure);
-        const std::string words = AllWords(drawing);
+        const std::string words = Plain(AllWords(drawing));
         // 14 of 20 fixed: Wilson's interval 48.1 % to 85.5 %; 5 of 20 lost: 11.2 % to 46.9 %.
         for (const std::string said :
              {"3 runs replayed, pooled into 2 parameter sets.", "10 demes of N = 20, q0 = 0,5, 100 generations",
-              "2 runs, 20 demes", "Fixed for A: 70\u00A0% (48,1 to 85,5\u00A0%), q0 = 50\u00A0%",
-              "Lost: 25\u00A0% (11,2 to 46,9\u00A0%), 1 - q0 = 50\u00A0%", "Heterozygosity: 0,009, theory 0,04",
-              "5 demes of N = 10, q0 = 0,25, 50 generations", "1 run, 5 demes", "q0 = 25\u00A0%",
+              "2 runs, 20 demes", "Fixed for A: 70 % (48,1 to 85,5 %), q0 = 50 %",
+              "Lost: 25 % (11,2 to 46,9 %), 1 - q0 = 50 %", "Heterozygosity: 0,009, theory 0,04",
+              "5 demes of N = 10, q0 = 0,25, 50 generations", "1 run, 5 demes", "q0 = 25 %",
               "Heterozygosity: 0,336, theory 0,029", "Demes per class of Q, % of all", "Q at the end of the runs"}) {
             EXPECT_NE(words.find(said), std::string::npos) << said << "\n"
                                                            << words;
@@ -139,6 +198,27 @@ TEST(PoolDrawingTest, ThePanelsSayEachSetsNumbersAgainstTheory) {
         testing::ExpectTextsApart(drawing);
         testing::ExpectContrast(drawing, kPictureBackground);
     }
+}
+
+TEST(PoolDrawingTest, NarrowPanelsBreakNoEquationAndNoPercentage) {
+    // Three panels of long numbers, the chain's beside them: their sentences wrap.
+    ClassPool pool(Link("10", "20", "0.123456789", "100", 1) + Link("10", "20", "0.25", "100", 2) +
+                       Link("10", "20", "0.987654321", "100", 3),
+                   ",");
+    pool.ExpectTheory();
+    for (std::uint32_t k = 1; k <= 3; ++k) ASSERT_TRUE(pool.Add(RunOf(k, {3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 6}, 0.1)));
+    const WidthTableMeasure measure(WindowFace::Bitmap);
+    const Drawing drawing = PoolDrawing(pool, measure);
+    std::size_t lines = 0;
+    for (const Text& text : testing::TextsOf(drawing)) {
+        const std::string& w = Plain(text.Words);
+        for (const char* end : {" q0", " =", " -", " 1", " N"}) {
+            EXPECT_FALSE(w.ends_with(end)) << "'" << w << "'";
+        }
+        for (const char* start : {"%", "=", "- q0", "q0 ="}) EXPECT_FALSE(w.starts_with(start)) << "'" << w << "'";
+        ++lines;
+    }
+    EXPECT_GT(lines, 20u);
 }
 
 struct StateCase {
@@ -160,20 +240,6 @@ std::string Sets(int n) {
     return links;
 }
 
-// words with plain spaces where the picture keeps a number and its "%" together.
-std::string Plain(const std::string& words) {
-    std::string plain;
-    for (std::size_t at = 0; at < words.size(); ++at) {
-        if (words.compare(at, 2, "\u00A0") == 0) {
-            plain += ' ';
-            ++at;
-        } else {
-            plain += words[at];
-        }
-    }
-    return plain;
-}
-
 class PoolPictures : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(PoolPictures, SayWhereTheReplayStandsAndStayInTheirBoxes) {
@@ -183,12 +249,12 @@ TEST_P(PoolPictures, SayWhereTheReplayStandsAndStayInTheirBoxes) {
     for (const WindowFace face : {WindowFace::Bitmap, WindowFace::Scalable}) {
         const WidthTableMeasure measure(face);
         const Drawing drawing = PoolDrawing(pool, measure, c.Running);
-        const std::string words = AllWords(drawing);
+        const std::string words = Plain(AllWords(drawing));
         const std::string description = PoolDescription(pool, c.Running);
         for (const std::string& said : c.Said) {
             EXPECT_NE(words.find(said), std::string::npos) << said << "\n"
                                                            << words;
-            EXPECT_NE(description.find(Plain(said)), std::string::npos) << said << "\n"
+            EXPECT_NE(description.find(said), std::string::npos) << said << "\n"
                                                                         << description;
         }
         for (const std::string& unsaid : c.Unsaid) {
@@ -207,14 +273,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PoolPictures,
     ::testing::Values(
         StateCase{"Empty", "", 0, false, 0, {"Paste the class's run links and press Replay."}, {"Running"}},
-        StateCase{"NoRunLink", "not a link\nhttps://example.org/kirvo/#demes=10\n", 0, false, 0, {"No line is a run link: the table says why."}, {"Paste"}},
-        StateCase{"NotStarted", kTwoSets, 0, false, 2, {"3 runs to replay: press Replay.", "0 runs, 0 demes", "Fixed for A: no run yet, q0 = 50"}, {"Running", "Stopped"}},
-        StateCase{"Running", kTwoSets, 1, true, 2, {"Running: 1 of 3 runs replayed so far.", "1 run, 10 demes", "0 runs, 0 demes"}, {"Stopped", "more parameter set"}},
+        StateCase{"NoRunLink", "not a link\nhttps://example.org/kirvo/#demes=10\n", 0, false, 0,
+                  {"No line is a run link: the table says why."}, {"Paste"}},
+        StateCase{"NotStarted", kTwoSets, 0, false, 2,
+                  {"3 runs to replay: press Replay.", "0 runs, 0 demes",
+                   "Fixed for A: no run yet, q0 = 50"},
+                  {"Running", "Stopped"}},
+        StateCase{"Running", kTwoSets, 1, true, 2,
+                  {"Running: 1 of 3 runs replayed so far.", "1 run, 10 demes", "0 runs, 0 demes"},
+                  {"Stopped", "more parameter set"}},
         StateCase{"Stopped", kTwoSets, 2, false, 2, {"Stopped after 2 of 3 runs.", "1 run, 5 demes"}, {"Running"}},
-        StateCase{"OneSet", Link("100", "10", "0.1", "20", 9), 0, false, 1, {"1 run to replay: press Replay.", "100 demes of N = 10, q0 = 0.1, 20 generations", "q0 = 10\u00A0%", "1 - q0 = 90\u00A0%"}, {}},
-        StateCase{"OutsideZeroToOne", Link("4", "10", "1.5", "20", 9), 0, false, 1, {"Fixed for A: no run yet, expected 100\u00A0%", "Lost: no run yet, expected 0\u00A0%"}, {"q0 = 150"}},
-        StateCase{"ThreeSets", Sets(3), 0, false, 3, {"3 demes of N = 10"}, {"more parameter set"}},
-        StateCase{"FourSets", Sets(4), 0, false, 3, {"1 more parameter set is not drawn: their runs are in the table, their pooled numbers in the CSV."}, {"4 demes of N = 10"}},
+        StateCase{"OneSet", Link("100", "10", "0.1", "20", 9), 0, false, 1,
+                  {"1 run to replay: press Replay.",
+                   "100 demes of N = 10, q0 = 0.1, 20 generations",
+                   "q0 = 10 %", "1 - q0 = 90 %"},
+                  {}},
+        StateCase{"OutsideZeroToOne", Link("4", "10", "1.5", "20", 9), 0, false, 1,
+                  {"Fixed for A: no run yet, expected 100 %", "Lost: no run yet, expected 0 %"},
+                  {"q0 = 150"}},
+        StateCase{"ThreeSets", Sets(3), 0, false, 3, {"3 demes of N"}, {"more parameter set"}},
+        StateCase{"FourSets", Sets(4), 0, false, 3,
+                  {"1 more parameter set is not drawn: their runs are in the table, their pooled numbers in the CSV."},
+                  {"4 demes of N"}},
         StateCase{"FiveSets", Sets(5), 0, false, 3, {"2 more parameter sets are not drawn"}, {"5 demes of"}}),
     [](const ::testing::TestParamInfo<StateCase>& p) { return std::string(p.param.Name); });
 

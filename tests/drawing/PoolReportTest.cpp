@@ -115,6 +115,33 @@ TEST(PoolReportTest, TheReportGivesEachSetsEstimates) {
     }
 }
 
+TEST(PoolReportTest, TheExactChainStandsBesideQ0WhereItIsKnown) {
+    ClassPool pool(kLinks, ".");
+    ASSERT_TRUE(pool.Add(RunOf(1, 6, 3, 1, 0.65, 0.5375, 0.05)));
+    ASSERT_TRUE(pool.Add(RunOf(2, 10, 0, 0, 1.0, 0.0, 0.0)));
+    ASSERT_TRUE(pool.Add(RunOf(3, 1, 3, 0, 0.25, 1.0, 0.0)));
+    EXPECT_EQ(PoolReportText(pool).find("exact Wright-Fisher chain"), std::string::npos);
+    pool.ExpectTheory();
+    const std::string report = PoolReportText(pool);
+    for (std::size_t i = 0; i < pool.Groups().size(); ++i) {
+        const PoolGroup& g = pool.Groups()[i];
+        ASSERT_TRUE(g.Expected.has_value());
+        const std::string section = SetSection(report, static_cast<int>(i + 1));
+        const std::pair<Estimate, double> shares[] = {{g.FixedForA(), g.Expected->FixedA},
+                                                      {g.LostShare(), g.Expected->Lost}};
+        for (const auto& [e, chain] : shares) {
+            const std::string said = "exact Wright-Fisher chain = " + Fixed6(chain) +
+                                     (e.Holds(chain) ? ": inside\n" : ": OUTSIDE\n");
+            EXPECT_NE(section.find(said), std::string::npos) << said << "\n" << section;
+        }
+        char first[64];
+        std::snprintf(first, sizeof first, "expected by the chain:   0: %.2f, 0.1: ",
+                      g.Expected->Classes[0] * static_cast<double>(g.Demes()));
+        EXPECT_NE(section.find(first), std::string::npos) << first << "\n" << section;
+    }
+    EXPECT_NE(report.find("\nexact Wright-Fisher chain: the runs' own model solved exactly"), std::string::npos);
+}
+
 TEST(PoolReportTest, ASetFromOutsideZeroToOneHasNoTheoryToMeet) {
     ClassPool pool("https://example.org/kirvo/#demes=4&size=10&initial-q=1.5&generations=30&seed=7\n", ".");
     ASSERT_TRUE(pool.Add(RunOf(1, 4, 0, 0, 1.0, 0.0, 0.0)));

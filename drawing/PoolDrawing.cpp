@@ -77,6 +77,7 @@ std::string PercentNumber(double share, const std::string& separator) {
     return FormatAxisValue(std::round(share * 1000.0) / 10.0, FormatOf(separator));
 }
 
+// The same with its sign, never apart from it: "41.3 %".
 std::string Percent(double share, const std::string& separator) {
     return PercentNumber(share, separator) + kPercentSpace;
 }
@@ -101,6 +102,8 @@ std::string ShareLine(const char* what, const Estimate& e, double chain, const s
     return line + ", " + theory;
 }
 
+// "Heterozygosity: 0.123, theory 0.121": the runs' mean at their end, and
+// drift theory's at the generation limit.
 std::string HeterozygosityLine(const PoolGroup& g, const std::string& separator) {
     const NumberFormat format = FormatOf(separator);
     const std::string value = g.Runs == 0 ? std::string("no run yet") : FormatAxisValue(g.MeanHeterozygosity(), format);

@@ -33,6 +33,11 @@ PoolWorker::Batch PoolWorker::Take() {
 void PoolWorker::Work(ClassPool pool, unsigned threads) {
     std::exception_ptr error;
     try {
+        pool.ExpectTheory();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            pending_.Prepared.emplace(pool);
+        }
         pool.Run(
             threads,
             [this](const ClassRun& run) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,10 @@ class PoolWorker {
 public:
     // What the replay gave since the last Take.
     struct Batch {
+        // The pool with what theory expects of each parameter set, in the
+        // first batch only: worked out on the worker's thread, because the
+        // exact chain takes seconds for some sets. No run added yet.
+        std::optional<ClassPool> Prepared;
         std::vector<ClassRun> Runs;  // the next runs replayed, in replay order
         bool Finished = false;       // the replay has ended (all done, stopped or failed)
         std::exception_ptr Error;    // its error when it failed; null otherwise
@@ -43,7 +48,7 @@ public:
     Batch Take();
 
 private:
-    // The thread's work: each run, then the end.
+    // The thread's work: the theory, then each run, then the end.
     void Work(ClassPool pool, unsigned threads);
 
     std::thread thread_;             // replays; not joinable when none was started or it was joined

@@ -137,13 +137,16 @@ void TForm5::closeEvent(QCloseEvent* event) {
 
 void TForm5::TakeResults() {
     PoolWorker::Batch batch = worker_.Take();
+    const bool prepared = batch.Prepared.has_value();
+    // The same links, no run added yet, and theory's expectations beside them.
+    if (prepared) pool_ = std::move(batch.Prepared);
     for (const ClassRun& run : batch.Runs) pool_->Add(run);
     if (batch.Finished) {
         EndReplay(batch.Error);
         return;
     }
-    if (batch.Runs.empty()) return;
-    if (pictureShown_.elapsed() >= kPictureInterval) ShowResults();
+    if (batch.Runs.empty() && !prepared) return;
+    if (prepared || pictureShown_.elapsed() >= kPictureInterval) ShowResults();
     ShowProgress();
 }
 

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ std::string ManyRuns() { return Links({{{"100", "200", "0.5", "1000"}, 1000}}); 
 // The same links replayed directly through the core, the first `runs` of them (all: -1).
 ClassPool Direct(const std::string& text, int runs = -1) {
     ClassPool pool(text, ".");
+    pool.ExpectTheory();
     if (runs < 0) {
         pool.Run(1);
     } else {
@@ -85,6 +87,7 @@ class Unit5Test : public Unit1Fixture {
 private slots:
     void replayPoolsAsTheCoreDoes();
     void stopKeepsTheRunsOneToK();
+    void windowAnswersWhileTheoryIsWorkedOut();
     void badLinesAloneFillTheTable();
     void closingTheWindowStopsTheReplay();
     void closingTheProgramWhileItGoesEndsCleanly();
@@ -192,6 +195,32 @@ void Unit5Test::stopKeepsTheRunsOneToK() {
     // Stop had the focus and is disabled now: Replay takes it.
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.Button2));
     QVERIFY(boxes_->Seen.empty());
+}
+
+void Unit5Test::windowAnswersWhileTheoryIsWorkedOut() {
+    // The exact chain of 2N = 500 to absorption takes a second or more.
+    const std::string text = Links({{{"10", "250", "0.5", "30000"}, 3}});
+    TForm5& window = Prepare(text);
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    QSignalSpy ended(&window, &TForm5::ReplayEnded);
+    clock.start();
+    tick.start(10);
+    QTest::mouseClick(window.Button2, Qt::LeftButton);
+    longest = std::max(longest, clock.elapsed());
+    last = clock.elapsed();
+    QVERIFY(!ended.isEmpty() || ended.wait(120000));
+    tick.stop();
+    QVERIFY2(longest < 500, qPrintable(QString("the window did not answer for %1 ms").arg(longest)));
+    QCOMPARE(window.Pool()->Done(), 3u);
+    QVERIFY(window.Pool()->Groups()[0].Expected.has_value());
+    QCOMPARE(window.Image1->accessibleDescription().toStdString(), kirvo::drawing::PoolDescription(Direct(text)));
 }
 
 void Unit5Test::badLinesAloneFillTheTable() {

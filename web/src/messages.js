@@ -18,7 +18,7 @@
 /**
  * @typedef {object} ControlLayout one control as designed (client-area pixels)
  * @property {string} name
- * @property {'label'|'edit'|'button'|'chart'|'picture'|'progress'} kind
+ * @property {'label'|'edit'|'button'|'chart'|'picture'|'progress'|'memo'|'table'} kind
  * @property {number} left
  * @property {number} top
  * @property {number} width 0 for a label

@@ -1,13 +1,19 @@
 #include "Kirvo.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <thread>
 
 #include "AbsorptionHistogram.h"
+#include "ClassPool.h"
 #include "KirvoOptions.h"
 #include "KirvoVersion.h"
 #include "LinePrinter.h"
 #include "OutputError.h"
+#include "PoolCsv.h"
+#include "PoolReport.h"
 #include "ReplicateCsv.h"
 #include "ReplicateExperiment.h"
 #include "ReplicateReport.h"
@@ -64,6 +70,28 @@ void RunReplicates(const KirvoOptions& options, const std::string& separator, st
     }
 }
 
+// The whole text of path ("-": in); throws SimulationError when it cannot be read.
+std::string LinksText(const std::string& path, std::istream& in) {
+    if (path == "-") return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) throw SimulationError("Cannot open '" + path + "'");
+    std::string text(std::istreambuf_iterator<char>(file), {});
+    // A folder opens, then fails at its first read.
+    if (file.bad() || (file.fail() && !file.eof())) throw SimulationError("Cannot read '" + path + "'");
+    return text;
+}
+
+// Replays and pools the links of --pool's file; true when every line named a run.
+bool RunPool(const KirvoOptions& options, const std::string& separator, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+    ClassPool pool(LinksText(*options.Pool, in), separator);
+    pool.Run(ThreadCount(options));
+    err << drawing::PoolLineNotes(pool);
+    Write(out, options.Csv ? PoolCsv(pool) : drawing::PoolReportText(pool));
+    if (options.Image) WritePoolFigure(pool, *options.Image, options.ImageScale);
+    return !pool.AnyBad();
+}
+
 // The seed of the run: --seed's, or one from the clock, told on stderr so
 // that the run can be repeated.
 std::uint64_t SeedFor(const KirvoOptions& options, std::ostream& err) {
@@ -73,29 +101,38 @@ std::uint64_t SeedFor(const KirvoOptions& options, std::ostream& err) {
     return seed;
 }
 
-void Command(const KirvoOptions& options, const std::string& separator, std::ostream& out, std::ostream& err) {
+// Runs the command; false when a line of --pool's file named no run.
+bool Command(const KirvoOptions& options, const std::string& separator, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+    if (options.Pool) return RunPool(options, separator, in, out, err);
     Simulation simulation;
     simulation.DecimalSeparator = separator;
     if (options.Kernel) simulation.Random.UseKernel(*options.Kernel);
     if (options.DryRun) {
         DryRun(simulation, options, out);
-        return;
+        return true;
     }
     const std::uint64_t seed = SeedFor(options, err);
     if (options.CsvComments) Write(out, "# seed: " + std::to_string(seed) + '\n');
     if (options.Replicates) {
         RunReplicates(options, separator, seed, out, err);
-        return;
+        return true;
     }
     simulation.FixedSeed = seed;
     // Without lines the figure's own run reports the run's errors.
     if (options.Lines) Run(simulation, options, out);
     if (options.Image) WriteRunFigure(options.Texts, seed, *options.Image, options.ImageScale, options.ImagePart);
+    return true;
 }
 
 }  // namespace
 
 int RunKirvo(const std::vector<std::string>& arguments, const std::string& decimalSeparator,
+             std::ostream& out, std::ostream& err) {
+    return RunKirvo(arguments, decimalSeparator, std::cin, out, err);
+}
+
+int RunKirvo(const std::vector<std::string>& arguments, const std::string& decimalSeparator, std::istream& in,
              std::ostream& out, std::ostream& err) {
     KirvoOptions options;
     try {
@@ -112,9 +149,10 @@ int RunKirvo(const std::vector<std::string>& arguments, const std::string& decim
         } else if (options.Version) {
             Write(out, std::string("kirvo ") + kVersion + '\n');
         } else {
-            Command(options, decimalSeparator, out, err);
+            const bool allRuns = Command(options, decimalSeparator, in, out, err);
             // A full disk or a closed pipe must not pass for a finished run.
             if (!out.flush()) throw OutputError();
+            if (!allRuns) return 1;
         }
     } catch (const SimulationError& e) {
         // Lines already printed stay valid; the message is the error box's.

@@ -66,6 +66,7 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
         {"--replicates", [](KirvoOptions& o, const std::string& v) {
              o.Replicates = ReadCount("--replicates", v, kMaxReplicates);
          }},
+        {"--pool", [](KirvoOptions& o, const std::string& v) { o.Pool = v; }},
         {"--threads", [](KirvoOptions& o, const std::string& v) {
              o.Threads = ReadCount("--threads", v, kMaxThreads);
          }},
@@ -91,9 +92,21 @@ const std::map<std::string, FlagSetter>& FlagOptions() {
     return options;
 }
 
+// Refuses with --pool an option it would ignore: its links name the runs.
+void CheckPoolOptions(const std::set<std::string>& given) {
+    for (const char* option : {"--demes", "--size", "--initial-q", "--generations", "--seed", "--replicates",
+                               "--every", "--demes-q", "--theory", "--csv-comments", "--dry-run", "--kernel",
+                               "--image-part"}) {
+        if (given.count(option) != 0) {
+            throw UsageError(std::string("--pool replays the runs its links name: no ") + option);
+        }
+    }
+}
+
 // Refuses an option that the chosen mode would ignore; given: the options named.
 void CheckModeOptions(const KirvoOptions& options, const std::set<std::string>& given) {
     const auto named = [&](const char* option) { return given.count(option) != 0; };
+    if (options.Pool) CheckPoolOptions(given);
     if (options.Replicates && (named("--theory") || named("--demes-q") || named("--every"))) {
         throw UsageError("--replicates prints one line per replicate: no --theory, --demes-q or --every");
     }
@@ -105,8 +118,8 @@ void CheckModeOptions(const KirvoOptions& options, const std::set<std::string>& 
     if (!options.Replicates && experimentFigure) {
         throw UsageError("--image-part replicates draws an experiment: only with --replicates");
     }
-    if (!options.Replicates && named("--threads")) {
-        throw UsageError("a single run takes one thread: no --threads without --replicates");
+    if (!options.Replicates && !options.Pool && named("--threads")) {
+        throw UsageError("a single run takes one thread: no --threads without --replicates or --pool");
     }
     if (!options.Image && (named("--image-scale") || named("--image-part"))) {
         throw UsageError("--image-scale and --image-part shape the figure: only with --image");
@@ -190,11 +203,17 @@ std::string UsageText() {
            "                      replicate,seed,generation,fixed_demes,fixed_a,lost,average_q,fst;\n"
            "                      a summary against theory goes to stderr; not with\n"
            "                      the options --every, --theory or --demes-q\n"
+           "  --pool FILE         replay the run links of FILE (one per line, - for stdin;\n"
+           "                      blank lines and lines starting with # skipped) and pool\n"
+           "                      them per parameter set: a report, or with --csv one row\n"
+           "                      per link and one \"pooled\" row per set; bad lines are\n"
+           "                      told on stderr and make the status 1\n"
            "  --threads T         threads for the replicates, 1 to 1024 (default: every\n"
            "                      core, at most 1024); the output is the same for every T;\n"
-           "                      only with --replicates\n"
+           "                      only with --replicates or --pool\n"
            "  --image FILE        write the main window's picture of the run: .png (the\n"
-           "                      window's pixels), .svg or .pdf (vector)\n"
+           "                      window's pixels), .svg or .pdf (vector); with --pool\n"
+           "                      the pooled picture as Class Experiment shows it\n"
            "  --image-scale S     draw the .png at S times the window's resolution, 1 to 4,\n"
            "                      as the window draws on a screen scaled by S (default 1)\n"
            "  --image-part PART   window (default), plot (the plot box alone), chart\n"
@@ -217,8 +236,8 @@ std::string UsageText() {
            "figure; --csv, --csv-comments, --demes-q, --theory or --every print the lines\n"
            "too. --replicates writes its CSV on stdout and its summary on stderr.\n"
            "\n"
-           "Exit status: 0 done, 1 run error or output that could not be written\n"
-           "(message on stderr), 2 usage error.\n";
+           "Exit status: 0 done, 1 run error, a bad line of --pool's file or output that\n"
+           "could not be written (message on stderr), 2 usage error.\n";
 }
 
 }  // namespace kirvo::cli

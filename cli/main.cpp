@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return kirvo::cli::RunKirvo(arguments, kirvo::cli::DecimalSeparatorFromEnvironment(), std::cout, std::cerr);
+    return kirvo::cli::RunKirvo(arguments, kirvo::cli::DecimalSeparatorFromEnvironment(), std::cin, std::cout,
+                                 std::cerr);
 }

@@ -23,10 +23,16 @@ inline constexpr int kQrQuietModules = 4;
 // the symbol and its quiet zone need more than side pixels.
 Drawing QrCodeDrawing(const std::vector<std::uint8_t>& dark, int size, int side);
 
+// Whose window shows the code's note.
+enum class CodeNoteFor {
+    Desktop,  // the link is KIRVO_WEB_ADDRESS's, which a school sets
+    Page,     // the link is the page's own address
+};
+
 // The two lines under the code for a link to address: both empty for an
 // http or https address, which other devices can open; for any other (a
-// file:// page, a folder) that other devices cannot open it and how a school
-// sets its own web address (KIRVO_WEB_ADDRESS on the desktop).
-std::array<std::string, 2> CodeAddressNote(const std::string& address);
+// file:// page, a folder) that other devices cannot open it and how to give
+// it a web address.
+std::array<std::string, 2> CodeAddressNote(const std::string& address, CodeNoteFor front);
 
 }  // namespace kirvo::drawing

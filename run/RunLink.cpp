@@ -133,6 +133,7 @@ struct PairsRead {
     std::optional<std::string> Seed;  // the last seed's text
     std::optional<std::string> Replicates;  // the last replicates' text
     bool InitialQ = false;            // whether Initial Q came from the link
+    unsigned Named = 0;               // bit i set when the i-th text key came
 };
 
 // Takes one "key=value" of the fragment into read.
@@ -148,8 +149,13 @@ void ReadPair(const std::string& pair, PairsRead& read) {
         read.Replicates = value;
         return;
     }
+    unsigned bit = 1;
     for (const auto& [name, text] : TextKeys()) {
-        if (key == name) read.Run.Texts.*text = value;
+        if (key == name) {
+            read.Run.Texts.*text = value;
+            read.Named |= bit;
+        }
+        bit <<= 1;
     }
     if (key == "initial-q") read.InitialQ = true;
 }
@@ -187,7 +193,7 @@ std::string LinkFragment(const ParameterTexts& texts, std::uint64_t seed, const 
 }
 
 LinkedRun ReadLinkFragment(const std::string& fragment, const ParameterTexts& boxes, const std::string& separator) {
-    PairsRead read{{boxes, std::nullopt, std::nullopt}, std::nullopt, std::nullopt};
+    PairsRead read{{boxes, std::nullopt, std::nullopt, false}, std::nullopt, std::nullopt};
     std::size_t start = fragment.rfind('#', 0) == 0 ? 1 : 0;
     while (start <= fragment.size()) {
         std::size_t end = fragment.find('&', start);
@@ -196,6 +202,7 @@ LinkedRun ReadLinkFragment(const std::string& fragment, const ParameterTexts& bo
         start = end + 1;
     }
     LinkedRun& run = read.Run;
+    run.AllTexts = read.Named == 0xF;
     if (read.InitialQ) run.Texts.InitialQ = WindowDecimal(run.Texts.InitialQ, separator);
     // kirvo's own reading of --seed, with its message for a bad one; only the
     // last seed counts, so an earlier bad one is no error.

@@ -22,6 +22,7 @@ struct LinkedRun {
     ParameterTexts Texts;               // the four texts, as the reading window's boxes take them
     std::optional<std::uint64_t> Seed;  // the run's seed; none: the boxes wait for Run
     std::optional<std::uint32_t> Replicates;  // replicates=R: Repeat Run runs R replicates from Seed (the clock's without one)
+    bool AllTexts = false;              // whether the fragment named all four texts
 };
 
 // The fragment, "#" first, of the run of texts and seed, typed in a window

@@ -85,6 +85,7 @@ public:
              const std::atomic<bool>* stop = nullptr);
 
     std::uint32_t Done() const { return static_cast<std::uint32_t>(runs_.size()); }  // runs added, in order
+    const std::vector<ClassRun>& Runs() const { return runs_; }  // the runs added: run k at k - 1
     // The run added for link line `line`, none when it was not (yet) replayed.
     const ClassRun* RunOfLine(int line) const;
     // Whether any line named no run.

@@ -316,7 +316,7 @@ const char* kirvo_setup_link(const char* address);
 // "" when they do not fit (kirvo_error_message).
 const char* kirvo_qr_picture(const char* modules, int size, int side);
 
-// The two lines under the code for address (CodeAddressNote), as JSON ["…","…"].
+// The two lines under the code for address (CodeAddressNote for the page), as JSON ["…","…"].
 const char* kirvo_code_note(const char* address);
 
 }  // extern "C"

@@ -42,11 +42,12 @@ struct Outcome {
 };
 
 // Starts kirvo with stdout on outFd; the child's SIGPIPE is `pipeSignal`,
-// its address space at most `memory` bytes.
+// its address space at most `memory` bytes, its stdin inFd when given.
 pid_t Start(const std::vector<std::string>& arguments, int outFd, int errFd, void (*pipeSignal)(int),
-            const char* locale = nullptr, rlim_t memory = RLIM_INFINITY) {
+            const char* locale = nullptr, rlim_t memory = RLIM_INFINITY, int inFd = -1) {
     const pid_t child = fork();
     if (child != 0) return child;
+    if (inFd >= 0) dup2(inFd, STDIN_FILENO);
     const rlimit limit{memory, memory};
     if (memory != RLIM_INFINITY) setrlimit(RLIMIT_AS, &limit);
     signal(SIGPIPE, pipeSignal);
@@ -114,6 +115,7 @@ public:
         unlink(path_);
     }
     int Fd() const { return fd_; }
+    const char* Path() const { return path_; }
     std::string Text() const {
         std::ifstream in(path_);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -135,9 +137,9 @@ struct TimedOutcome {
 // it has not ended within `limit`, so that a hang fails the test instead of
 // stopping the suite.
 TimedOutcome RunWithin(const std::vector<std::string>& arguments, std::chrono::seconds limit,
-                       rlim_t memory = RLIM_INFINITY) {
+                       rlim_t memory = RLIM_INFINITY, int inFd = -1) {
     TemporaryFile out, err;
-    const pid_t child = Start(arguments, out.Fd(), err.Fd(), SIG_DFL, nullptr, memory);
+    const pid_t child = Start(arguments, out.Fd(), err.Fd(), SIG_DFL, nullptr, memory, inFd);
     TimedOutcome o;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int raw = 0;
@@ -262,6 +264,38 @@ TEST(KirvoProcessTest, ASystemOutOfThreadsRunsTheReplicatesOnFewer) {
     EXPECT_TRUE(limited.out == one.out) << "the same replicates as on one thread";
     EXPECT_EQ(limited.err, one.err);
     EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1001) << "a header and every replicate";
+}
+
+}  // namespace
+
+namespace {
+
+// A class's links: two parameter sets, a duplicate on line 4, a bad line 5.
+constexpr const char* kClassLinks =
+    "# 3b, Tuesday\n"
+    "https://s.example/#demes=10&size=20&initial-q=0.5&generations=100&seed=1\n"
+    "https://s.example/#demes=10&size=20&initial-q=0.5&generations=100&seed=2\n"
+    "https://s.example/#demes=10&size=20&initial-q=0.50&generations=100&seed=1\n"
+    "see you tomorrow\n"
+    "https://s.example/#demes=10&size=50&initial-q=0.5&generations=100&seed=7\n";
+
+TEST(KirvoProcessTest, PoolReadsStandardInputAndTellsBadLinesWithStatusOne) {
+    TemporaryFile links;
+    ASSERT_EQ(write(links.Fd(), kClassLinks, std::char_traits<char>::length(kClassLinks)),
+              static_cast<ssize_t>(std::char_traits<char>::length(kClassLinks)));
+    const TimedOutcome fromFile = RunWithin({"--pool", links.Path(), "--csv", "--threads", "1"}, std::chrono::seconds(60));
+    ASSERT_EQ(lseek(links.Fd(), 0, SEEK_SET), 0);
+    const TimedOutcome fromStdin = RunWithin({"--pool", "-", "--csv", "--threads", "3"}, std::chrono::seconds(60),
+                                             RLIM_INFINITY, links.Fd());
+    for (const TimedOutcome* o : {&fromFile, &fromStdin}) {
+        ASSERT_TRUE(o->ended);
+        EXPECT_EQ(o->status, 1);
+        EXPECT_EQ(o->err, "line 4: the same run as line 2, counted once\nline 5: not a run link\n");
+        EXPECT_NE(o->out.find("\n2,1,10,20,0.5,100,1,"), std::string::npos) << o->out;
+        EXPECT_NE(o->out.find("\npooled,2,10,20,0.5,100,,,"), std::string::npos) << o->out;
+        EXPECT_NE(o->out.find("\npooled,1,10,50,0.5,100,,,"), std::string::npos) << o->out;
+    }
+    EXPECT_EQ(fromStdin.out, fromFile.out) << "the same pool for one thread and three";
 }
 
 }  // namespace

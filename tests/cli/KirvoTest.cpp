@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "ClassPool.h"
 #include "DecimalSeparator.h"
 #include "Kirvo.h"
 #include "KirvoOptions.h"
 #include "DriftFormulas.h"
 #include "ReplicateExperiment.h"
 #include "KirvoVersion.h"
+#include "PoolCsv.h"
 #include "SamplingKernel.h"
 #include "WrightFisherChain.h"
 
@@ -479,6 +481,38 @@ INSTANTIATE_TEST_SUITE_P(
                     LinesCase{{"--kernel", "portable", "--generations", "9", "--initial-q", "0.2"}, false},
                     LinesCase{{"--csv"}, true}, LinesCase{{"--csv-comments"}, true}, LinesCase{{"--demes-q"}, true},
                     LinesCase{{"--theory"}, true}, LinesCase{{"--every", "1"}, true}));
+
+TEST(KirvoTest, PoolRefusesWhatItsLinksDecide) {
+    for (const std::vector<std::string> extra :
+         {std::vector<std::string>{"--seed", "1"}, {"--demes", "5"}, {"--replicates", "3"}, {"--theory"},
+          {"--image-part", "theory", "--image", "x.png"}, {"--dry-run"}}) {
+        std::vector<std::string> arguments{"--pool", "links.txt"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const Result r = Kirvo(arguments);
+        EXPECT_EQ(r.status, 2) << extra[0];
+        EXPECT_EQ(r.err, "kirvo: --pool replays the runs its links name: no " + extra[0] + "\nTry 'kirvo --help'.\n");
+    }
+    EXPECT_EQ(ParseOptions({"--pool", "-", "--threads", "2", "--csv"}).Threads, 2u);
+}
+
+TEST(KirvoTest, PoolOfAFileThatCannotBeReadFails) {
+    const Result missing = Kirvo({"--pool", "/nonexistent/links.txt"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "Cannot open '/nonexistent/links.txt'.\n");
+    const Result folder = Kirvo({"--pool", "/"});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err, "Cannot read '/'.\n");
+}
+
+TEST(KirvoTest, PoolOfStandardInputIsThePoolOfItsText) {
+    std::istringstream in("https://a/#demes=4&size=3&initial-q=0.25&generations=30&seed=5\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunKirvo({"--pool", "-", "--csv"}, ".", in, out, err), 0) << err.str();
+    ClassPool pool("https://a/#demes=4&size=3&initial-q=0.25&generations=30&seed=5\n", ".");
+    pool.Run(1);
+    EXPECT_EQ(out.str(), PoolCsv(pool));
+    EXPECT_EQ(err.str(), "");
+}
 
 TEST(KirvoTest, HelpAndVersion) {
     EXPECT_NE(Kirvo({"--help"}).out.find("--initial-q"), std::string::npos);

@@ -1,0 +1,284 @@
+#include "PoolDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "DistributionChart.h"
+#include "Extended.h"
+#include "NumberTexts.h"
+#include "PictureColours.h"
+#include "PictureText.h"
+#include "PlotAxes.h"
+#include "ReplicateDrawing.h"
+
+namespace kirvo::drawing {
+namespace {
+
+constexpr int kMargin = 8;           // free room along the picture's edges, pixels
+constexpr int kTitleTop = 6;         // the picture's first line, its top row
+constexpr int kSectionGap = 8;       // free rows between the picture's parts
+constexpr int kPanelGap = 16;        // free columns between neighbouring panels
+constexpr int kLabelRoom = 8;        // columns between a panel's edge and its plot, besides the widest value label
+constexpr double kHalfClass = 0.05;  // a class's bar reaches this far either side of its Q
+constexpr double kShareStep = 10.0;  // the share axis ends at a whole multiple of this, percent
+
+// Where the numbers' words break: never between a number and its "%".
+const std::string kPercentSpace = "\u00A0%";
+
+// The picture's numbers: the window's decimal separator, no grouping (a
+// separator that is a comma would make a grouped 1,000 ambiguous).
+NumberFormat FormatOf(const std::string& separator) { return NumberFormat{"", separator, "-"}; }
+
+// "1 run", "n runs".
+std::string Counted(std::uint64_t n, const char* one, const char* many) {
+    return IntToText(static_cast<long long>(n)) + " " + (n == 1 ? one : many);
+}
+
+// The parameter sets drawn: the first kPoolPictureGroups.
+std::size_t ShownGroups(const ClassPool& pool) {
+    return std::min(pool.Groups().size(), static_cast<std::size_t>(kPoolPictureGroups));
+}
+
+// What the picture stands for as a whole: no runs, running, stopped or done.
+std::string StateSentence(const ClassPool& pool, bool running) {
+    const std::uint32_t count = pool.ReplayCount();
+    if (pool.Links().empty()) return "Paste the class's run links and press Replay.";
+    if (count == 0) return "No line is a run link: the table says why.";
+    const std::string done = IntToText(pool.Done());
+    const std::string runs = Counted(count, "run", "runs");
+    if (running) return "Running: " + done + " of " + runs + " replayed so far.";
+    if (pool.Done() == 0) return runs + " to replay: press Replay.";
+    if (pool.Done() < count) return "Stopped after " + done + " of " + runs + ".";
+    return runs + " replayed, pooled into " + Counted(pool.Groups().size(), "parameter set", "parameter sets") + ".";
+}
+
+// The line under the panels when some sets are left out; "" when all are drawn.
+std::string LeftOutSentence(const ClassPool& pool) {
+    const std::size_t left = pool.Groups().size() - ShownGroups(pool);
+    if (left == 0) return "";
+    return Counted(left, "more parameter set is", "more parameter sets are") +
+           " not drawn: their runs are in the table, their pooled numbers in the CSV.";
+}
+
+// "10 demes of N = 20, q0 = 0.5, 100 generations".
+std::string SetTitle(const RunParameters& p, const std::string& separator) {
+    return Counted(p.DemeCount, "deme", "demes") + " of N = " + IntToText(p.DemeSize) +
+           ", q0 = " + RealToText(Widen(p.InitialQ), separator) + ", " +
+           Counted(static_cast<std::uint64_t>(p.Generations), "generation", "generations");
+}
+
+// A share of 0..1 as a percentage with at most one decimal, without its sign.
+std::string PercentNumber(double share, const std::string& separator) {
+    return FormatAxisValue(std::round(share * 1000.0) / 10.0, FormatOf(separator));
+}
+
+std::string Percent(double share, const std::string& separator) {
+    return PercentNumber(share, separator) + kPercentSpace;
+}
+
+// What drift theory expects of a share, with its name: q0 (1 − q0) for a q0
+// within 0..1; outside, the first generation fixes or loses every deme.
+std::string TheoryText(const char* name, double share, double q0, const std::string& separator) {
+    if (q0 >= 0.0 && q0 <= 1.0) return std::string(name) + " = " + Percent(share, separator);
+    return "expected " + Percent(std::clamp(share, 0.0, 1.0), separator);
+}
+
+// "Fixed for A: 41.3 % (33.1 to 50 %), q0 = 50 %".
+std::string ShareLine(const char* what, const Estimate& e, const std::string& theory, const std::string& separator) {
+    const std::string value = e.Count == 0 ? std::string("no run yet")
+                                           : Percent(e.Value, separator) + " (" + PercentNumber(e.Low, separator) +
+                                                 " to " + Percent(e.High, separator) + ")";
+    return std::string(what) + ": " + value + ", " + theory;
+}
+
+std::string HeterozygosityLine(const PoolGroup& g, const std::string& separator) {
+    const NumberFormat format = FormatOf(separator);
+    const std::string value = g.Runs == 0 ? std::string("no run yet") : FormatAxisValue(g.MeanHeterozygosity(), format);
+    return "Heterozygosity: " + value + ", theory " + FormatAxisValue(g.ExpectedHeterozygosity(), format);
+}
+
+// A panel's sentences, in order: above the histogram the set's numbers and
+// its runs; under it fixed for A, lost and the heterozygosity.
+constexpr std::size_t kAboveBlocks = 2;
+constexpr std::size_t kBlocks = 5;
+using PanelWords = std::array<std::string, kBlocks>;
+
+PanelWords WordsOf(const PoolGroup& g, const std::string& separator) {
+    const double q0 = g.Parameters.InitialQ;
+    return {SetTitle(g.Parameters, separator),
+            Counted(g.Runs, "run", "runs") + ", " + Counted(g.Demes(), "deme", "demes"),
+            ShareLine("Fixed for A", g.FixedForA(), TheoryText("q0", q0, q0, separator), separator),
+            ShareLine("Lost", g.LostShare(), TheoryText("1 \u2212 q0", 1.0 - q0, q0, separator), separator),
+            HeterozygosityLine(g, separator)};
+}
+
+// The share of a group's demes in class j, 0..1; 0 without demes.
+double ClassShare(const PoolGroup& g, std::size_t j) {
+    const std::uint64_t demes = g.Demes();
+    return demes == 0 ? 0.0 : static_cast<double>(g.Classes[j]) / static_cast<double>(demes);
+}
+
+// The share axis's top, percent: the highest bar of any drawn panel, up to a
+// whole step, so that equal heights mean equal shares in every panel.
+double ShareAxisTop(const ClassPool& pool) {
+    double highest = 0.0;
+    for (std::size_t i = 0; i < ShownGroups(pool); ++i) {
+        for (std::size_t j = 0; j < kClassCount; ++j) highest = std::max(highest, ClassShare(pool.Groups()[i], j));
+    }
+    return std::clamp(std::ceil(highest * 100.0 / kShareStep) * kShareStep, kShareStep, 100.0);
+}
+
+// The histogram's titles: over its share axis, and under its Q axis.
+constexpr const char* kShareTitle = "Demes per class of Q, % of all";
+constexpr const char* kQCaption = "Q at the end of the runs";
+
+// Where the panels' parts stand; the same rows in every panel.
+struct PanelRows {
+    std::array<int, kBlocks> Lines{};  // lines given to each sentence: the most any panel needs
+    int Width = 0;                     // a panel's columns
+    int ShareTitleLines = 0;           // lines of kShareTitle in the chart face
+};
+
+// Every panel's sentences wrapped into its width.
+std::vector<std::array<std::vector<std::string>, kBlocks>> WrappedPanels(const ClassPool& pool, int width,
+                                                                         const TextMeasure& measure) {
+    std::vector<std::array<std::vector<std::string>, kBlocks>> panels;
+    for (std::size_t i = 0; i < ShownGroups(pool); ++i) {
+        const PanelWords words = WordsOf(pool.Groups()[i], pool.Separator());
+        auto& lines = panels.emplace_back();
+        for (std::size_t b = 0; b < kBlocks; ++b) lines[b] = WrappedLines(words[b], width, Face::Window, measure);
+    }
+    return panels;
+}
+
+// Writes lines from (left, top) down; returns the row under the block of `rows` lines.
+int AddLines(Drawing& drawing, const std::vector<std::string>& lines, int left, int top, int rows, Face face,
+             const TextMeasure& measure) {
+    const int lineHeight = measure.LineHeight(face);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        drawing.emplace_back(LineText(lines[k], left, top + static_cast<int>(k) * lineHeight, face, measure));
+    }
+    return top + rows * lineHeight;
+}
+
+// One group's histogram in area: a bar per class at its share of the demes.
+void AddHistogram(Drawing& drawing, const PoolGroup& g, const Box& area, double top, const std::string& separator,
+                  const TextMeasure& measure) {
+    const PlotAxes axes(area, {-kHalfClass, 1.0 + kHalfClass}, {0.0, top}, false, true, FormatOf(separator), measure);
+    axes.Draw(drawing, kQCaption);
+    drawing.emplace_back(Clip{area});
+    const int base = axes.Row(0.0);
+    for (std::size_t j = 0; j < kClassCount; ++j) {
+        if (g.Classes[j] == 0) continue;
+        const double q = static_cast<double>(j) / 10.0;
+        // A column of white between neighbours keeps the bars apart.
+        const int left = axes.Column(q - kHalfClass) + 1;
+        const int right = axes.Column(q + kHalfClass);
+        const int barTop = std::min(axes.Row(ClassShare(g, j) * 100.0), base - 1);
+        drawing.emplace_back(FillRect{Box{left, barTop, std::max(1, right - left), base - barTop}, kObservedClassColour});
+    }
+    drawing.emplace_back(Clip{});
+}
+
+// The panels side by side from row top down to row bottom.
+void AddPanels(Drawing& drawing, const ClassPool& pool, int top, int bottom, const TextMeasure& measure) {
+    const int shown = static_cast<int>(ShownGroups(pool));
+    const int width = (kPoolPictureWidth - 2 * kMargin - (shown - 1) * kPanelGap) / shown;
+    const auto panels = WrappedPanels(pool, width, measure);
+    std::array<int, kBlocks> rows{};
+    for (const auto& panel : panels) {
+        for (std::size_t b = 0; b < kBlocks; ++b) rows[b] = std::max(rows[b], static_cast<int>(panel[b].size()));
+    }
+    const std::vector<std::string> shareTitle = WrappedLines(kShareTitle, width, Face::Chart, measure);
+    const int windowLine = measure.LineHeight(Face::Window);
+    const int chartLine = measure.LineHeight(Face::Chart);
+    // The plot takes the rows its texts leave; its top value label stands half a line above it.
+    const int plotTop = top + (rows[0] + rows[1]) * windowLine + kSectionGap / 2 +
+                        static_cast<int>(shareTitle.size()) * chartLine + chartLine / 2 + 2;
+    int below = PlotAxes::RowsBelow(true, measure) + kSectionGap / 2;
+    for (std::size_t b = kAboveBlocks; b < kBlocks; ++b) below += rows[b] * windowLine;
+    const int plotHeight = bottom - plotTop - below;
+    const double shareTop = ShareAxisTop(pool);
+    const NumberFormat format = FormatOf(pool.Separator());
+    // The share labels are whole percentages up to the top, none wider than the top's.
+    const int labelWidth = measure.Advance(Face::Chart, FormatAxisValue(shareTop, format));
+    for (int i = 0; i < shown; ++i) {
+        const auto& lines = panels[static_cast<std::size_t>(i)];
+        const int left = kMargin + i * (width + kPanelGap);
+        int row = top;
+        for (std::size_t b = 0; b < kAboveBlocks; ++b) row = AddLines(drawing, lines[b], left, row, rows[b], Face::Window, measure);
+        AddLines(drawing, shareTitle, left, row + kSectionGap / 2, 0, Face::Chart, measure);
+        const int plotLeft = left + labelWidth + kLabelRoom;
+        const Box area{plotLeft, plotTop, left + width - plotLeft, plotHeight};
+        AddHistogram(drawing, pool.Groups()[static_cast<std::size_t>(i)], area, shareTop, pool.Separator(), measure);
+        row = area.Bottom() + PlotAxes::RowsBelow(true, measure) + kSectionGap / 2;
+        for (std::size_t b = kAboveBlocks; b < kBlocks; ++b) row = AddLines(drawing, lines[b], left, row, rows[b], Face::Window, measure);
+    }
+}
+
+// s with every no-break space a space: a screen reader reads the same words.
+std::string Spoken(const std::string& s) {
+    const std::string noBreak = "\u00A0";
+    std::string spoken;
+    for (std::size_t at = 0; at < s.size();) {
+        const bool space = s.compare(at, noBreak.size(), noBreak) == 0;
+        spoken += space ? ' ' : s[at];
+        at += space ? noBreak.size() : 1;
+    }
+    return spoken;
+}
+
+// The classes' shares in words: "0: 30 %; 0.1: 2.5 %; …".
+std::string ClassesSentence(const PoolGroup& g, const std::string& separator) {
+    std::array<double, kClassCount> counts{};
+    std::string text = "Demes per class of Q at the end, % of all: ";
+    const std::vector<ChartPoint> points = ClassPoints(counts, separator);
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        text += (j > 0 ? "; " : "") + points[j].Label + ": " + PercentNumber(ClassShare(g, j), separator);
+    }
+    return text + ".";
+}
+
+}  // namespace
+
+Drawing PoolDrawing(const ClassPool& pool, const TextMeasure& measure, bool running) {
+    Drawing drawing;
+    drawing.emplace_back(FillRect{Box{0, 0, kPoolPictureWidth, kPoolPictureHeight}, kPictureBackground});
+    drawing.emplace_back(LineText(StateSentence(pool, running), kMargin, kTitleTop, Face::Window, measure));
+    if (pool.ReplayCount() == 0 || pool.Groups().empty()) return drawing;
+    const int lineHeight = measure.LineHeight(Face::Window);
+    int bottom = kPoolPictureHeight - kMargin;
+    const std::string leftOut = LeftOutSentence(pool);
+    if (!leftOut.empty()) {
+        bottom -= lineHeight;
+        drawing.emplace_back(LineText(leftOut, kMargin, bottom, Face::Window, measure));
+        bottom -= kSectionGap;
+    }
+    AddPanels(drawing, pool, kTitleTop + lineHeight + kSectionGap, bottom, measure);
+    return drawing;
+}
+
+std::string PoolDescription(const ClassPool& pool, bool running) {
+    std::string text = "Class Experiment: " + StateSentence(pool, running);
+    if (pool.ReplayCount() == 0) return text;
+    for (std::size_t i = 0; i < ShownGroups(pool); ++i) {
+        const PoolGroup& g = pool.Groups()[i];
+        const PanelWords words = WordsOf(g, pool.Separator());
+        text.append(" Parameter set ").append(IntToText(static_cast<long long>(i + 1))).append(": ");
+        text.append(words[0]).append(": ").append(words[1]).append(". ").append(ClassesSentence(g, pool.Separator()));
+        for (std::size_t b = kAboveBlocks; b < kBlocks; ++b) text.append(" ").append(Spoken(words[b])).append(".");
+    }
+    const std::string leftOut = LeftOutSentence(pool);
+    return leftOut.empty() ? text : text + " " + leftOut;
+}
+
+std::string PoolProgressText(std::uint32_t done, std::uint32_t count, double elapsedSeconds) {
+    // ReplicateProgressText words the time left after its count; the runs are counted here.
+    const std::string replicates = ReplicateProgressText(done, count, elapsedSeconds);
+    const std::size_t comma = replicates.find(", ");
+    const std::string timeLeft = comma == std::string::npos ? std::string() : replicates.substr(comma);
+    return IntToText(done) + " of " + Counted(count, "run", "runs") + " replayed" + timeLeft;
+}
+
+}  // namespace kirvo::drawing

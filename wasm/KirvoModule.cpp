@@ -790,7 +790,7 @@ EMSCRIPTEN_KEEPALIVE const char* kirvo_qr_picture(const char* modules, int size,
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_code_note(const char* address) {
     static std::string text;
-    const std::array<std::string, 2> lines = kirvo::drawing::CodeAddressNote(address);
+    const std::array<std::string, 2> lines = kirvo::drawing::CodeAddressNote(address, kirvo::drawing::CodeNoteFor::Page);
     return kirvo::wasm::Keep(text, "[" + kirvo::wasm::JsonString(lines[0]) + "," + kirvo::wasm::JsonString(lines[1]) + "]");
 }
 

@@ -79,6 +79,7 @@ export function classPanel(layout, host) {
     ended: false,
     /** when the screen reader last heard the progress, ms */ spokenAt: 0,
     /** @type {((csv: string) => void)[]} copies waiting for the CSV */ csvWanted: [],
+    /** @type {ReturnType<typeof setTimeout>|undefined} the picture's paint waiting for its task */ paint: undefined,
   };
   /** @type {Worker|null} */
   let coordinator = null;
@@ -155,12 +156,12 @@ export function classPanel(layout, host) {
         state.ended = false;
         bar.max = Math.max(1, message.count);
         document.documentElement.dataset.poolWorkers = String(message.workers);
-        show(message);
+        show(message, true);
         say(message.progress);
         showState();
         break;
       case 'progress':
-        show(message);
+        show(message, true);
         if (performance.now() - state.spokenAt >= spokenMilliseconds) say(message.progress);
         break;
       case 'ended':
@@ -176,15 +177,26 @@ export function classPanel(layout, host) {
     }
   }
 
-  /** The pool as it stands: the bar, its text, the table and the picture. @param {PoolState} pool */
-  function show(pool) {
+  /**
+   * The pool as it stands: the bar, its text, the table and the picture
+   * when it came; while the replay goes on the picture is painted in a task
+   * of its own, apart from the table's layout, so the page answers between
+   * the two.
+   * @param {PoolState} pool @param {boolean} [later] whether to paint it in a task of its own
+   */
+  function show(pool, later = false) {
     bar.value = pool.done;
     bar.setAttribute('aria-valuetext', pool.progress);
     progressText.textContent = pool.progress;
     fillTable(table, pool.table);
+    if (!pool.ops) return;
     picture.drawing = pool.ops;
-    host.paint(picture, pool.ops);
     picture.setAttribute('aria-description', pool.description);
+    clearTimeout(state.paint);
+    // A blank picture (a replay's start) needs no canvas made anew for it.
+    if (pool.ops.length === 0) picture.getContext('2d')?.clearRect(0, 0, picture.width, picture.height);
+    else if (later) state.paint = setTimeout(() => host.paint(picture, picture.drawing ?? []));
+    else host.paint(picture, pool.ops);
   }
 
   /** Says text once through the panel's live region. @param {string} text */

@@ -92,29 +92,38 @@ function makeTable(layout) {
 
 /**
  * Fills a table control made by makeControl: one column heading per
- * heading, one row per row, every cell's text as given.
+ * heading, one row per row, every cell's text as given. The cells there
+ * already are kept and only the texts that changed are written, so a table
+ * filled again and again as a replay goes on is laid out again only where
+ * it changed.
  * @param {HTMLElement} region
  * @param {{headings: string[], rows: string[][]}} content
  */
 export function fillTable(region, { headings, rows }) {
   const table = /** @type {HTMLTableElement} */ (region.querySelector('table'));
-  const head = document.createElement('tr');
-  for (const heading of headings) {
-    const th = document.createElement('th');
-    th.scope = 'col';
-    th.textContent = heading;
-    head.append(th);
-  }
-  table.tHead?.replaceChildren(head);
-  table.tBodies[0].replaceChildren(...rows.map((cells) => {
-    const tr = document.createElement('tr');
-    for (const text of cells) {
-      const td = document.createElement('td');
-      td.textContent = text;
-      tr.append(td);
-    }
-    return tr;
-  }));
+  const head = /** @type {HTMLTableSectionElement} */ (table.tHead);
+  fillRows(head, [headings], 'th');
+  for (const th of head.querySelectorAll('th')) th.scope = 'col';
+  fillRows(table.tBodies[0], rows, 'td');
+}
+
+/**
+ * Gives section exactly rows rows of cells of tag with the texts given,
+ * reusing its rows and cells.
+ * @param {HTMLTableSectionElement} section
+ * @param {string[][]} rows
+ * @param {'th'|'td'} tag
+ */
+function fillRows(section, rows, tag) {
+  while (section.rows.length > rows.length) section.deleteRow(-1);
+  rows.forEach((cells, i) => {
+    const tr = section.rows[i] ?? section.insertRow();
+    while (tr.cells.length > cells.length) tr.deleteCell(-1);
+    cells.forEach((text, j) => {
+      const cell = tr.cells[j] ?? tr.appendChild(document.createElement(tag));
+      if (cell.textContent !== text) cell.textContent = text;
+    });
+  });
 }
 
 /**

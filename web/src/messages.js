@@ -138,8 +138,8 @@
  * @property {number} count runs to replay
  * @property {string} progress the progress line
  * @property {PoolTable} table the table of links
- * @property {DrawOp[]} ops the pooled picture
- * @property {string} description the picture's description
+ * @property {DrawOp[]|null} ops the pooled picture; null: the last one stands (a replay's progress, between pictures)
+ * @property {string} description the picture's description (with its picture)
  */
 
 /**

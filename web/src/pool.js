@@ -18,8 +18,10 @@ const sliceMilliseconds = 8;
 const batchMilliseconds = 30;
 /** Batches a helper holds at once: while it replays one, the next waits for it. */
 const batchesInFlight = 2;
-/** Least time between two progress messages, ms: each carries the table and the picture. */
+/** Least time between two progress messages, ms: each carries the table. */
 const progressMilliseconds = 250;
+/** Least time between two pictures while the replay goes on, ms: painting one costs the page a few frames. */
+const pictureMilliseconds = 2000;
 
 const m = await createKirvoModule();
 const core = {
@@ -85,7 +87,7 @@ let decimal = '.';
 
 /**
  * The replay going on; null when none goes on.
- * @type {{id: number, count: number, next: number, started: number, posted: number, perRun: number,
+ * @type {{id: number, count: number, next: number, started: number, posted: number, drawn: number, perRun: number,
  *   waiting: Map<number, string[]>, scalable: number}|null}
  */
 let going = null;
@@ -102,12 +104,17 @@ function elapsed() {
   return going ? (performance.now() - going.started) / 1000 : 0;
 }
 
-/** The pool as it stands: progress, table and picture. @param {boolean} running @returns {PoolState} */
-function poolState(running) {
+/**
+ * The pool as it stands: progress, table and, when asked, the picture.
+ * @param {boolean} running @param {boolean} drawn whether with the picture
+ * @returns {PoolState}
+ */
+function poolState(running, drawn = true) {
   const flag = running ? 1 : 0;
   return {
     done: core.done(), count: core.count(), progress: core.progress(elapsed()), table: JSON.parse(core.table()),
-    ops: JSON.parse(core.picture(lastScalable, flag) || '[]'), description: core.description(flag),
+    ops: drawn ? JSON.parse(core.picture(lastScalable, flag) || '[]') : null,
+    description: drawn ? core.description(flag) : '',
   };
 }
 
@@ -116,9 +123,10 @@ function beginPool(message) {
   if (going) return;
   const count = core.begin(message.text);
   lastScalable = message.scalable;
-  going = { id: ++pools, count, next: 1, started: performance.now(), posted: 0, perRun: 0, waiting: new Map(),
-    scalable: message.scalable };
-  post({ type: 'begun', workers: Math.max(1, helpers.length), ...poolState(true) });
+  going = { id: ++pools, count, next: 1, started: performance.now(), posted: 0, drawn: performance.now(), perRun: 0,
+    waiting: new Map(), scalable: message.scalable };
+  // Blank until the first picture: painting a picture costs the page most at the start, when it lays out the table.
+  post({ type: 'begun', workers: Math.max(1, helpers.length), ...poolState(true, false), ops: [] });
   if (count === 0) {
     end(false, '');
     return;
@@ -197,11 +205,13 @@ function fromHelper(helper, message) {
   handOut();
 }
 
-/** Tells the page how far the replay is, now and then, with the table and the picture so far. */
+/** Tells the page how far the replay is, now and then, with the table and, less often, the picture so far. */
 function progress() {
   if (!going || performance.now() - going.posted < progressMilliseconds) return;
   going.posted = performance.now();
-  post({ type: 'progress', ...poolState(true) });
+  const drawn = going.posted - going.drawn >= pictureMilliseconds;
+  if (drawn) going.drawn = going.posted;
+  post({ type: 'progress', ...poolState(true, drawn) });
 }
 
 /**

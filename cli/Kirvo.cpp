@@ -74,11 +74,15 @@ void RunReplicates(const KirvoOptions& options, const std::string& separator, st
 std::string LinksText(const std::string& path, std::istream& in) {
     if (path == "-") return std::string(std::istreambuf_iterator<char>(in), {});
     std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) throw SimulationError("Cannot open '" + path + "'");
-    std::string text(std::istreambuf_iterator<char>(file), {});
-    // A folder opens, then fails at its first read.
-    if (file.bad() || (file.fail() && !file.eof())) throw SimulationError("Cannot read '" + path + "'");
-    return text;
+    if (!file.is_open()) throw SimulationError("'" + path + "' cannot be opened");
+    // A folder opens, then fails at its first read (by an exception of the
+    // stream's buffer, or by its state).
+    try {
+        std::string text(std::istreambuf_iterator<char>(file), {});
+        if (!file.bad()) return text;
+    } catch (const std::ios_base::failure&) {
+    }
+    throw SimulationError("'" + path + "' cannot be read");
 }
 
 // Replays and pools the links of --pool's file; true when every line named a run.

@@ -21,4 +21,6 @@ void WriteReplicateFigure(const ReplicateTally&, AbsorptionHistogram&, std::uint
     NoFigures();
 }
 
+void WritePoolFigure(const ClassPool&, const std::string&, std::uint32_t) { NoFigures(); }
+
 }  // namespace kirvo::cli

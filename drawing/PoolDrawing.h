@@ -22,11 +22,18 @@ inline constexpr int kPoolPictureHeight = 400;
 inline constexpr int kPoolPictureGroups = 3;
 
 // The picture of the runs pool has added, kPoolPictureWidth x
-// kPoolPictureHeight on white. running: the replay goes on (the picture
-// says so while fewer than ReplayCount() were added, or stopped when not).
+// kPoolPictureHeight on white: a first line on where the replay stands
+// (running: it goes on; with fewer than ReplayCount() added and not
+// running it was stopped; before any link, what to do), then a panel per
+// drawn set: its numbers, runs and demes, the histogram of its demes per
+// class of Q as percentages of all its demes (one axis for every panel, up
+// to the highest bar's next multiple of 10 %), fixed for A and lost with
+// their 95 % intervals against q0 and 1 - q0, and the mean heterozygosity
+// against theory. Numbers are written with pool.Separator().
 Drawing PoolDrawing(const ClassPool& pool, const TextMeasure& measure, bool running = false);
 
-// What the picture says, for a screen reader.
+// What the picture says, for a screen reader: the same sentences, and
+// every class's percentage in place of the bars.
 std::string PoolDescription(const ClassPool& pool, bool running = false);
 
 // The progress line beside the bar: "12 of 30 runs replayed, about 4 s left"

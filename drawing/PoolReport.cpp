@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 
 #include "DistributionChart.h"
 #include "NumberTexts.h"
@@ -50,22 +51,34 @@ std::string Verdict(const Estimate& e, double theory) {
 }
 
 // A share and its interval, and under it the theory's value against it
-// where q0 lies within 0..1 (outside, no deme drifts).
-std::string ShareLines(const char* what, const Estimate& e, const char* theoryName, double theory, double q0) {
+// where q0 lies within 0..1 (outside, no deme drifts) and the exact chain's
+// where known (chain < 0: not).
+std::string ShareLines(const char* what, const Estimate& e, const char* theoryName, double theory, double q0,
+                       double chain) {
     std::string lines = Format("%-24s %.6f (95%% CI %.6f to %.6f)\n", what, e.Value, e.Low, e.High);
     if (!(q0 >= 0.0 && q0 <= 1.0)) return lines;
-    return lines + Format("%-24s theory %s = %s%s\n", "", theoryName, ShortestReal(theory).c_str(),
-                          Verdict(e, theory).c_str());
+    lines += Format("%-24s theory %s = %s%s\n", "", theoryName, ShortestReal(theory).c_str(), Verdict(e, theory).c_str());
+    if (chain < 0.0) return lines;
+    return lines + Format("%-24s exact Wright-Fisher chain = %.6f%s\n", "", chain, Verdict(e, chain).c_str());
 }
 
-// "0: 30, 0.1: 2, …, 1: 41".
-std::string ClassCounts(const PoolGroup& g) {
+// "0: 30, 0.1: 2, …, 1: 41": each class's label and text.
+std::string ClassList(const std::function<std::string(std::size_t)>& text) {
     const std::vector<ChartPoint> labels = ClassPoints({}, ".");
-    std::string text;
-    for (std::size_t j = 0; j < labels.size(); ++j) {
-        text += (j > 0 ? ", " : "") + labels[j].Label + ": " + std::to_string(g.Classes[j]);
-    }
-    return text;
+    std::string list;
+    for (std::size_t j = 0; j < labels.size(); ++j) list += (j > 0 ? ", " : "") + labels[j].Label + ": " + text(j);
+    return list;
+}
+
+// The classes' counts, and the chain's expected counts where known.
+std::string ClassLines(const PoolGroup& g) {
+    std::string text = Format("%-24s %s\n", "demes per class of Q:",
+                              ClassList([&](std::size_t j) { return std::to_string(g.Classes[j]); }).c_str());
+    if (!g.Expected) return text;
+    const auto expected = [&](std::size_t j) {
+        return Format("%.2f", g.Expected->Classes[j] * static_cast<double>(g.Demes()));
+    };
+    return text + Format("%-24s %s\n", "expected by the chain:", ClassList(expected).c_str());
 }
 
 std::string GroupReport(const PoolGroup& g, std::size_t number) {
@@ -75,11 +88,11 @@ std::string GroupReport(const PoolGroup& g, std::size_t number) {
                               p.DemeCount, p.DemeSize, ShortestReal(q0).c_str(), p.Generations);
     text += Format("runs: %u, demes in all: %llu\n", g.Runs, static_cast<unsigned long long>(g.Demes()));
     if (g.Runs == 0) return text;
-    text += ShareLines("fixed for A:", g.FixedForA(), "q0", q0, q0);
-    text += ShareLines("lost:", g.LostShare(), "1 - q0", 1.0 - q0, q0);
+    text += ShareLines("fixed for A:", g.FixedForA(), "q0", q0, q0, g.Expected ? g.Expected->FixedA : -1.0);
+    text += ShareLines("lost:", g.LostShare(), "1 - q0", 1.0 - q0, q0, g.Expected ? g.Expected->Lost : -1.0);
     text += Format("%-24s %.6f\n", "mean heterozygosity:", g.MeanHeterozygosity());
     text += Format("%-24s theory %.6f\n", "", g.ExpectedHeterozygosity());
-    text += Format("%-24s %s\n", "demes per class of Q:", ClassCounts(g).c_str());
+    text += ClassLines(g);
     if (!(q0 >= 0.0 && q0 <= 1.0)) text += "theory: q0 is not between 0 and 1, so no deme drifts\n";
     return text;
 }
@@ -93,6 +106,20 @@ std::string LinesLine(const ClassPool& pool) {
     }
     return Format("links: %zu, not a run: %zu, the same run again: %zu\n", pool.Links().size(), bad, duplicates);
 }
+
+// Whether any set has the chain's expectation.
+bool AnyExpected(const ClassPool& pool) {
+    for (const PoolGroup& g : pool.Groups()) {
+        if (g.Expected) return true;
+    }
+    return false;
+}
+
+// What the chain's lines are, for a reader without the manual.
+const std::string kChainWords =
+    "exact Wright-Fisher chain: the runs' own model solved exactly, not sampled: the probabilities that a\n"
+    "deme is fixed for A or lost by the generation limit, which the shares estimate, and the demes\n"
+    "expected in each class then; q0 and 1 - q0 are where those head in the long run\n";
 
 }  // namespace
 
@@ -118,8 +145,8 @@ std::vector<std::vector<std::string>> PoolTableRows(const ClassPool& pool) {
         row[kSeedColumn] = std::to_string(link.Seed);
         const ClassRun* run = pool.RunOfLine(link.Line);
         if (run == nullptr) continue;
-        const RunSummaryTexts summary =
-            SummaryTexts(run->Generation, run->FixedDemes, PopulationSummary{run->AverageQ, run->Fst}, pool.Separator());
+        const PopulationSummary end{run->AverageQ, run->Fst};
+        const RunSummaryTexts summary = SummaryTexts(run->Generation, run->FixedDemes, end, pool.Separator());
         for (std::size_t k = 0; k < summary.Values.size(); ++k) row[kSummaryColumn + k] = summary.Values[k];
     }
     return rows;
@@ -137,7 +164,8 @@ std::string PoolReportText(const ClassPool& pool) {
            "theory q0 (1 - q0): the probability that a neutral allele at frequency q0 is fixed (lost) in the long\n"
            "run; a deme still segregating when its run ended counts as neither\n"
            "mean heterozygosity: the runs' mean of the demes' mean 2Q(1 - Q) at their run's end; theory:\n"
-           "2 q0 (1 - q0) (1 - 1/2N)^t at the generation limit t\n";
+           "2 q0 (1 - q0) (1 - 1/2N)^t at the generation limit t\n" +
+           (AnyExpected(pool) ? kChainWords : "");
 }
 
 std::string PoolLineNotes(const ClassPool& pool) {

@@ -16,14 +16,17 @@ const std::vector<std::string>& PoolTableHeadings();
 // One row per link line, in text order, each as many cells as headings: the
 // line number, the four texts as the boxes take them, the seed, then the
 // run's summary as the main window's summary line writes it (separator:
-// the window's decimal separator); a run not yet replayed has those four
-// empty. A duplicate's fifth cell on says "the same run as line N"; a bad
-// line's the line's error, the texts empty.
+// the pool's, the window's decimal separator); a run not yet replayed has
+// those four empty. A duplicate's seed cell says "the same run as line N"
+// and a bad line's holds its error, its texts empty; the cells after them
+// are empty, so a table may let those words run over them.
 std::vector<std::vector<std::string>> PoolTableRows(const ClassPool& pool);
 
-// kirvo --pool's report: per parameter set its numbers, runs and demes, the
-// shares fixed for A and lost with their intervals against q0 and 1 - q0,
-// the mean heterozygosity against theory, and the pooled classes.
+// kirvo --pool's report: the runs replayed and the lines of each kind, then
+// per parameter set its numbers, runs and demes, the shares fixed for A and
+// lost with their 95 % intervals against q0 and 1 - q0 (inside or OUTSIDE),
+// the mean heterozygosity against theory, and the pooled classes; then what
+// those words mean. Reals with a point, as kirvo writes them.
 std::string PoolReportText(const ClassPool& pool);
 
 // "line 3: not a run link\n" for each bad line, and "line 7: the same run as

@@ -12,11 +12,6 @@ namespace {
 // in the last place of 1.
 constexpr double kSegregatingLeft = 0x1p-53;
 
-// Generations per gene copy within which the probability of still
-// segregating falls below kSegregatingLeft: it falls by 1 - 1/2N a
-// generation once the distribution has settled.
-constexpr double kGenerationsPerCopy = 38.0;
-
 // The probability that a deme of the chain still segregates.
 double Segregating(const WrightFisherChain& chain, int copies) {
     double sum = 0.0;

@@ -51,6 +51,11 @@ public:
     // generations. Carried to 32767 generations, 2N = 2000 took 39 s.
     static constexpr double kMaxChainWork = 5e9;
 
+    // Generations per gene copy within which the probability of still
+    // segregating falls below 2^-53: it falls by 1 - 1/2N a generation once
+    // the distribution has settled, (1 - 1/2N)^(38 x 2N) < e^-38.
+    static constexpr int kGenerationsPerCopy = 38;
+
     // The work of the chain for parameters, in the units of kMaxChainWork:
     // (2N + 1)^2 x the generations it is carried, the limit or, sooner,
     // 38 x 2N, by when every deme is fixed or lost to double precision.

@@ -8,11 +8,13 @@
 #include <thread>
 #include <utility>
 
+#include "AbsorptionHistogram.h"
 #include "DriftFormulas.h"
 #include "PlotState.h"
 #include "RunSimulation.h"
 #include "Simulation.h"
 #include "TheoryTrack.h"
+#include "WrightFisherChain.h"
 
 namespace kirvo {
 namespace {
@@ -130,6 +132,27 @@ double PoolGroup::ExpectedHeterozygosity() const {
     return kirvo::ExpectedHeterozygosity(Parameters.InitialQ, 2 * Parameters.DemeSize, Parameters.Generations);
 }
 
+namespace {
+
+// The chain's expectation for one deme of parameters, none where the theory
+// window would not carry it.
+std::optional<DemeExpectation> ChainExpectation(const RunParameters& parameters) {
+    if (TheoryTrack(parameters).Comparison() != TheoryComparison::Chain) return std::nullopt;
+    const int copies = 2 * parameters.DemeSize;
+    WrightFisherChain chain(copies, parameters.InitialQ);
+    // Past 38 x 2N generations every deme is fixed or lost to double precision.
+    chain.AdvanceTo(std::min<int>(parameters.Generations, AbsorptionHistogram::kGenerationsPerCopy * copies));
+    return DemeExpectation{chain.Probability(copies), chain.Probability(0), chain.ClassProbabilities()};
+}
+
+}  // namespace
+
+void ClassPool::ExpectTheory() {
+    if (expected_) return;
+    for (PoolGroup& group : groups_) group.Expected = ChainExpectation(group.Parameters);
+    expected_ = true;
+}
+
 ClassPool::ClassPool(const std::string& text, const std::string& separator)
     : separator_(separator), links_(ReadClassLinks(text, separator)) {
     for (std::size_t i = 0; i < links_.size(); ++i) {
@@ -196,6 +219,7 @@ void ClassPool::Run(unsigned threads, const std::function<void(const ClassRun&)>
         Add(run);
         if (progress) progress(run);
     };
+    ExpectTheory();
     const std::uint32_t first = Done() + 1;
     const std::uint32_t count = ReplayCount() - Done();
     const unsigned workers = std::clamp<unsigned>(threads, 1, std::max<std::uint32_t>(count, 1));

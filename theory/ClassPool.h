@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ struct ClassRun {
     std::array<std::uint8_t, kClassCount> Classes{};  // the chart's classes of the last generation
 };
 
+// What the exact Wright-Fisher chain expects of one deme of a parameter set
+// at its generation limit (a run that ends sooner has every deme fixed or
+// lost, which the limit finds unchanged).
+struct DemeExpectation {
+    double FixedA = 0.0;  // probability that a generation step fixed it for A by the limit
+    double Lost = 0.0;    // probability that one lost it by the limit
+    std::array<double, kClassCount> Classes{};  // probability of each class of Q at the limit
+};
+
 // The runs of one parameter set, pooled.
 struct PoolGroup {
     RunParameters Parameters;                      // the set's numbers
@@ -41,6 +51,7 @@ struct PoolGroup {
     double AverageQSum = 0.0;                      // the runs' average Q summed in replay order
     double HeterozygositySum = 0.0;                // the runs' MeanHeterozygosity summed in replay order
     std::int16_t LastGeneration = 0;               // the latest generation any run ended at
+    std::optional<DemeExpectation> Expected;       // the chain's, once ExpectTheory ran, where the chain can be carried
 
     // Demes in all runs: Runs x DemeCount.
     std::uint64_t Demes() const { return std::uint64_t{Runs} * Parameters.DemeCount; }
@@ -73,6 +84,11 @@ public:
     // Replays run k (1..ReplayCount()) on its own Simulation, adding nothing.
     ClassRun RunOne(std::uint32_t k) const;
 
+    // Works out each group's Expected, once: the chain where Compare with
+    // Theory carries it (q0 in (0, 1), 2N and its work within the theory's
+    // limits), which may take a few seconds; Run does it first.
+    void ExpectTheory();
+
     // Adds run when it is the next (Done() + 1); false else.
     bool Add(const ClassRun& run);
 
@@ -98,6 +114,7 @@ private:
     std::vector<std::size_t> replays_;  // index into links_ of each run to replay
     std::vector<PoolGroup> groups_;   // one per parameter set
     std::vector<ClassRun> runs_;      // the runs added, in replay order
+    bool expected_ = false;           // whether ExpectTheory ran
 };
 
 }  // namespace kirvo

@@ -483,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LinesCase{{"--theory"}, true}, LinesCase{{"--every", "1"}, true}));
 
 TEST(KirvoTest, PoolRefusesWhatItsLinksDecide) {
-    for (const std::vector<std::string> extra :
+    for (const std::vector<std::string>& extra :
          {std::vector<std::string>{"--seed", "1"}, {"--demes", "5"}, {"--replicates", "3"}, {"--theory"},
           {"--image-part", "theory", "--image", "x.png"}, {"--dry-run"}}) {
         std::vector<std::string> arguments{"--pool", "links.txt"};
@@ -498,10 +498,10 @@ TEST(KirvoTest, PoolRefusesWhatItsLinksDecide) {
 TEST(KirvoTest, PoolOfAFileThatCannotBeReadFails) {
     const Result missing = Kirvo({"--pool", "/nonexistent/links.txt"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "Cannot open '/nonexistent/links.txt'.\n");
+    EXPECT_EQ(missing.err, "'/nonexistent/links.txt' cannot be opened.\n");
     const Result folder = Kirvo({"--pool", "/"});
     EXPECT_EQ(folder.status, 1);
-    EXPECT_EQ(folder.err, "Cannot read '/'.\n");
+    EXPECT_EQ(folder.err, "'/' cannot be read.\n");
 }
 
 TEST(KirvoTest, PoolOfStandardInputIsThePoolOfItsText) {

@@ -13,6 +13,7 @@
 #include "NumberTexts.h"
 #include "PlatformTestMain.h"
 #include "PlotFrameDrawing.h"
+#include "PoolDrawing.h"
 #include "ReferenceCases.h"
 #include "QtTextMeasure.h"
 #include "TApplication.h"
@@ -76,7 +77,21 @@ QString TextsOf(const kirvo::drawing::Drawing& drawing) {
     return texts;
 }
 
-// The chart and plot frame cases laid out with measure, texts only.
+// A class's runs of three parameter sets, replayed, with the chain beside
+// them: the pooled picture wraps its sentences where their widths say.
+const kirvo::ClassPool& ClassOfThreeSets() {
+    static const kirvo::ClassPool pool = [] {
+        kirvo::ClassPool p("https://s.example/#demes=10&size=20&initial-q=0.5&generations=100&seed=1\n"
+                           "https://s.example/#demes=20&size=50&initial-q=0.123456789&generations=300&seed=2\n"
+                           "https://s.example/#demes=4&size=3&initial-q=0.75&generations=30&seed=3\n",
+                           ",");
+        p.Run(1);
+        return p;
+    }();
+    return pool;
+}
+
+// The chart, plot frame and pooled picture cases laid out with measure, texts only.
 QString Layouts(const kirvo::drawing::TextMeasure& measure) {
     using namespace kirvo::drawing;
     QString all;
@@ -88,6 +103,7 @@ QString Layouts(const kirvo::drawing::TextMeasure& measure) {
         }
     }
     for (const FrameCase& f : kFrameCases) all += TextsOf(PlotFrameDrawing(f.Generations, f.One, f.Half, measure));
+    all += TextsOf(PoolDrawing(ClassOfThreeSets(), measure));
     return all;
 }
 

@@ -190,7 +190,9 @@ TEST(ClassPoolTest, AStoppedReplayKeepsTheRunsBeforeIt) {
         stopped.Run(threads, [&](const ClassRun& run) { stop = run.Replay >= 5; }, &stop);
         // Alone it stops at once; with workers the runs they held still come.
         ASSERT_GE(stopped.Done(), 5u);
-        if (threads == 1) ASSERT_EQ(stopped.Done(), 5u);
+        if (threads == 1) {
+            ASSERT_EQ(stopped.Done(), 5u);
+        }
         for (std::uint32_t k = 0; k < stopped.Done(); ++k) {
             EXPECT_EQ(stopped.Runs()[k].AverageQ, whole.Runs()[k].AverageQ);
         }
@@ -208,6 +210,34 @@ TEST(ClassPoolTest, AStopBeforeTheStartReplaysNothing) {
         pool.Run(threads, {}, &stop);
         EXPECT_EQ(pool.Done(), 0u);
         EXPECT_EQ(pool.Groups()[0].Runs, 0u);
+    }
+}
+
+TEST(ClassPoolTest, ThePooledSharesHoldTheChainsExpectation) {
+    // 300 runs of 10 demes: 3000 demes, whose shares fixed and lost by
+    // generation 15 the exact chain predicts (and q0 does not: many still drift).
+    std::string text;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) text += Link({"10", "4", "0.3", "15"}, seed * 7919) + "\n";
+    ClassPool pool(text, ".");
+    pool.Run(2);
+    const PoolGroup& group = pool.Groups()[0];
+    ASSERT_TRUE(group.Expected.has_value());
+    EXPECT_TRUE(group.FixedForA().Holds(group.Expected->FixedA)) << group.Expected->FixedA;
+    EXPECT_TRUE(group.LostShare().Holds(group.Expected->Lost)) << group.Expected->Lost;
+    double classes = 0.0;
+    for (const double p : group.Expected->Classes) classes += p;
+    EXPECT_NEAR(classes, 1.0, 1e-12);
+    // A wrong model would not pass: q0 itself lies far outside at generation 15.
+    EXPECT_FALSE(group.FixedForA().Holds(0.3));
+}
+
+TEST(ClassPoolTest, TheChainIsLeftOutWhereTheTheoryWindowLeavesItOut) {
+    for (const char* line : {"x#demes=2&size=1001&initial-q=0.5&generations=10&seed=1",
+                             "x#demes=2&size=10&initial-q=0&generations=10&seed=1",
+                             "x#demes=2&size=10&initial-q=1&generations=10&seed=1"}) {
+        ClassPool pool(line, ".");
+        pool.ExpectTheory();
+        EXPECT_FALSE(pool.Groups()[0].Expected.has_value()) << line;
     }
 }
 

@@ -245,8 +245,7 @@ test('the picture menu by keyboard: opened by the menu key or Shift+F10, arrows 
   await runsEnded(page, 1);
   await page.keyboard.press('ContextMenu');
   await page.keyboard.press('End');
-  await page.keyboard.press('ArrowUp');
-  await page.keyboard.press('ArrowUp');
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('ArrowUp');
   assert.equal(await focused(), 'Copy Link to This Run');
   await page.keyboard.press('End');
   await page.keyboard.press('ArrowDown');

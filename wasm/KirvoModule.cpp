@@ -658,6 +658,14 @@ const char* KeepForPool(std::string& slot, const auto& text) {
     return Keep(slot, Pool() ? std::string(text()) : std::string());
 }
 
+// The pool with what the exact chain expects of each set, worked out at the
+// first picture or report that shows it (it may take seconds: a helper that
+// only replays runs never needs it, and the table comes without it).
+ClassPool& ExpectedPool() {
+    Pool()->ExpectTheory();
+    return *Pool();
+}
+
 // The table of links as {"headings":[…],"rows":[[…],…]}.
 std::string PoolTableJson(const ClassPool& pool) {
     const auto list = [](const std::vector<std::string>& cells) {
@@ -737,18 +745,18 @@ EMSCRIPTEN_KEEPALIVE const char* kirvo_pool_picture(int scalable, int running) {
     static std::string text;
     return kirvo::wasm::KeepForPool(text, [&] {
         const kirvo::drawing::WidthTableMeasure measure(kirvo::wasm::FaceOf(scalable));
-        return kirvo::wasm::DrawingJson(kirvo::drawing::PoolDrawing(*Pool(), measure, running != 0));
+        return kirvo::wasm::DrawingJson(kirvo::drawing::PoolDrawing(kirvo::wasm::ExpectedPool(), measure, running != 0));
     });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_pool_description(int running) {
     static std::string text;
-    return kirvo::wasm::KeepForPool(text, [&] { return kirvo::drawing::PoolDescription(*Pool(), running != 0); });
+    return kirvo::wasm::KeepForPool(text, [&] { return kirvo::drawing::PoolDescription(kirvo::wasm::ExpectedPool(), running != 0); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_pool_report() {
     static std::string text;
-    return kirvo::wasm::KeepForPool(text, [] { return kirvo::drawing::PoolReportText(*Pool()); });
+    return kirvo::wasm::KeepForPool(text, [] { return kirvo::drawing::PoolReportText(kirvo::wasm::ExpectedPool()); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kirvo_pool_csv() {

@@ -361,11 +361,7 @@ std::string PoolDescription(const ClassPool& pool, bool running) {
 }
 
 std::string PoolProgressText(std::uint32_t done, std::uint32_t count, double elapsedSeconds) {
-    // ReplicateProgressText words the time left after its count; the runs are counted here.
-    const std::string replicates = ReplicateProgressText(done, count, elapsedSeconds);
-    const std::size_t comma = replicates.find(", ");
-    const std::string timeLeft = comma == std::string::npos ? std::string() : replicates.substr(comma);
-    return IntToText(done) + " of " + Counted(count, "run", "runs") + " replayed" + timeLeft;
+    return IntToText(done) + " of " + Counted(count, "run", "runs") + " replayed" + TimeLeftText(done, count, elapsedSeconds);
 }
 
 }  // namespace kirvo::drawing

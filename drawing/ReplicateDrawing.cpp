@@ -292,14 +292,17 @@ std::string ReplicateDescription(const ReplicateTally& tally, AbsorptionHistogra
     return text;
 }
 
-std::string ReplicateProgressText(std::uint32_t done, std::uint32_t requested, double elapsedSeconds) {
-    std::string text = IntToText(done) + " of " + Replicates(requested);
-    if (done == 0 || done >= requested) return text;
-    // The replicates so far set the pace of the rest.
-    const double left = elapsedSeconds / done * (requested - done);
+std::string TimeLeftText(std::uint32_t done, std::uint32_t count, double elapsedSeconds) {
+    if (done == 0 || done >= count) return "";
+    // The pieces so far set the pace of the rest.
+    const double left = elapsedSeconds / done * (count - done);
     constexpr double kSecondsShown = 90.0;  // longer waits are told in minutes
-    if (left > kSecondsShown) return text + ", about " + IntToText(std::lround(left / 60.0)) + " min left";
-    return text + ", about " + IntToText(std::max(1L, std::lround(left))) + " s left";
+    if (left > kSecondsShown) return ", about " + IntToText(std::lround(left / 60.0)) + " min left";
+    return ", about " + IntToText(std::max(1L, std::lround(left))) + " s left";
+}
+
+std::string ReplicateProgressText(std::uint32_t done, std::uint32_t requested, double elapsedSeconds) {
+    return IntToText(done) + " of " + Replicates(requested) + TimeLeftText(done, requested, elapsedSeconds);
 }
 
 }  // namespace kirvo::drawing

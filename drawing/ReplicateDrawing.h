@@ -35,4 +35,8 @@ std::string ReplicateDescription(const ReplicateTally& tally, AbsorptionHistogra
 // past 90 s).
 std::string ReplicateProgressText(std::uint32_t done, std::uint32_t requested, double elapsedSeconds);
 
+// ", about 12 s left" after done of count pieces took elapsedSeconds, at
+// their pace (minutes past 90 s); "" before the first or after the last.
+std::string TimeLeftText(std::uint32_t done, std::uint32_t count, double elapsedSeconds);
+
 }  // namespace kirvo::drawing

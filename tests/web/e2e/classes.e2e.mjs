@@ -124,6 +124,14 @@ for (const { cores, locale, decimal } of [{ cores: 1, locale: 'en-US', decimal: 
     await page.waitForFunction((text) => document.querySelector('#classes [aria-live]')?.textContent === text, progress);
     const [download] = await Promise.all([page.waitForEvent('download'), page.click(control('classes', 'Button5'))]);
     assert.equal(download.suggestedFilename(), 'kirvo-class.png');
+    // Tab follows the designed order, past Stop, which waits for a replay.
+    await page.focus(control('classes', 'Memo1'));
+    const stops = [];
+    for (let i = 0; i < 8; ++i) {
+      stops.push(await page.evaluate(() => document.activeElement?.getAttribute('data-name')));
+      await page.keyboard.press('Tab');
+    }
+    assert.deepEqual(stops, ['Memo1', 'Button1', 'Button2', 'Table1', 'Button4', 'Button5', 'Button6', 'Button7']);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -26,6 +26,8 @@ QWidget* FormBuilder::Create(QWidget* parent, const ControlLayout& row) {
         case ControlKind::Button: return new platform::TButton(parent, place, Text(row.Text));
         case ControlKind::Picture: return new platform::TImage(parent, place);
         case ControlKind::Progress: return new platform::TProgressBar(parent, place);
+        case ControlKind::Memo: return new platform::TMemo(parent, place, Text(row.Text));
+        case ControlKind::Table: return new platform::TTable(parent, place);
         case ControlKind::Chart: break;
     }
     auto* chart = new platform::TChart(parent);
@@ -54,6 +56,10 @@ platform::TImage* FormBuilder::Image(std::string_view name) const { return Find<
 platform::TProgressBar* FormBuilder::Progress(std::string_view name) const {
     return Find<platform::TProgressBar>(name);
 }
+
+platform::TMemo* FormBuilder::Memo(std::string_view name) const { return Find<platform::TMemo>(name); }
+
+platform::TTable* FormBuilder::Table(std::string_view name) const { return Find<platform::TTable>(name); }
 
 void FormBuilder::ApplyTabOrder() const {
     std::vector<const ControlLayout*> stops;

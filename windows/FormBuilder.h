@@ -13,7 +13,9 @@
 #include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
+#include "TMemo.h"
 #include "TProgressBar.h"
+#include "TTable.h"
 #include "WindowLayouts.h"
 
 namespace kirvo {
@@ -37,6 +39,10 @@ public:
     platform::TImage* Image(std::string_view name) const;
     // The progress bar named name; throws as Label does.
     platform::TProgressBar* Progress(std::string_view name) const;
+    // The text box of many lines named name; throws as Label does.
+    platform::TMemo* Memo(std::string_view name) const;
+    // The table named name; throws as Label does.
+    platform::TTable* Table(std::string_view name) const;
 
     // Gives the form the table's tab order.
     void ApplyTabOrder() const;

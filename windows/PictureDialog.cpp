@@ -58,11 +58,9 @@ QComboBox* AddPartBox(QFileDialog& dialog) {
     return parts;
 }
 
-// Qt's file dialog writes its history and last folder into QtProject.conf
-// in the user's configuration folder when it closes. The program keeps no
-// files or settings, so Qt's settings go to a folder of the program's own,
-// removed at exit: within a session the dialog still opens where it was left.
-void KeepDialogHistoryInSession() {
+}  // namespace
+
+void PictureDialog::KeepHistoryInSession() {
     static QTemporaryDir folder;
     static const bool moved = [] {
         // Without a temporary folder (no writable temporary space) Qt keeps
@@ -76,10 +74,8 @@ void KeepDialogHistoryInSession() {
     (void)moved;
 }
 
-}  // namespace
-
 PictureDialog::Choice PictureDialog::Ask(QWidget& parent, bool parts) {
-    KeepDialogHistoryInSession();
+    KeepHistoryInSession();
     platform::NameOnlyIconProvider icons;  // outlives the dialog
     QFileDialog dialog(&parent, Tr("Save Picture As"), QString(), Tr(kFilters));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

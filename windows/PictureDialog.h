@@ -40,6 +40,13 @@ public:
     // nothing when cancelled; throws SimulationError as FilePath and
     // PictureWriter::Write do.
     static void SaveImage(QWidget& parent, platform::TImage& image);
+
+    // Qt's file dialog writes its history and last folder into QtProject.conf
+    // in the user's configuration folder when it closes. The program keeps no
+    // files or settings, so Qt's settings go to a folder of the program's
+    // own, removed at exit: within a session the dialog still opens where it
+    // was left. Called before every file dialog the windows open.
+    static void KeepHistoryInSession();
 };
 
 }  // namespace kirvo

@@ -12,6 +12,7 @@
 #include "SimulationError.h"
 #include "TApplication.h"
 #include "Unit1.h"
+#include "WebAddress.h"
 #include "WindowPrint.h"
 
 namespace kirvo {
@@ -33,6 +34,8 @@ QMenu& PictureMenu::Menu() {
         menu_->addSeparator();
         menu_->addAction(tr("Compare with Theory"), this, &PictureMenu::CompareWithTheory);
         menu_->addAction(tr("Repeat Run…"), this, &PictureMenu::RepeatRun);
+        menu_->addAction(tr("Class Experiment…"), this, &PictureMenu::ClassExperiment);
+        menu_->addAction(tr("Show Code for These Settings"), this, &PictureMenu::ShowCode);
         connect(menu_, &QMenu::aboutToShow, this, &PictureMenu::EnableRunItems);
         EnableRunItems();
     }
@@ -48,7 +51,7 @@ void PictureMenu::EnableRunItems() {
 void PictureMenu::CopyLink() {
     const auto& run = form_.ShownRun();
     if (!run) return;
-    const std::string link = std::string(KIRVO_WEB_ADDRESS).append(LinkFragment(run->Texts, run->Seed, run->DecimalSeparator));
+    const std::string link = WebAddress().append(LinkFragment(run->Texts, run->Seed, run->DecimalSeparator));
     QGuiApplication::clipboard()->setText(QString::fromStdString(link));
 }
 
@@ -76,6 +79,17 @@ void PictureMenu::SavePictureAs() {
 void PictureMenu::CompareWithTheory() { form_.ShowTheoryWindow(); }
 
 void PictureMenu::RepeatRun() { form_.ShowRepeatWindow(); }
+
+void PictureMenu::ClassExperiment() { form_.ShowClassWindow(); }
+
+void PictureMenu::ShowCode() {
+    // As SavePictureAs: inside Qt's code, which is built without exception support.
+    try {
+        form_.ShowCodeWindow();
+    } catch (const std::exception& error) {
+        platform::TApplication::ShowException(error);
+    }
+}
 
 bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);

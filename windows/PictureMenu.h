@@ -2,7 +2,8 @@
 // boxes (which keep their own edit menu) offers "Copy Picture", "Save
 // Picture As…", "Copy Link to This Run" and "Copy Command for This Run" (the
 // last two once a run has begun), then the lesson windows "Compare with
-// Theory" and "Repeat Run…". Nothing else in the window reacts to it.
+// Theory", "Repeat Run…", "Class Experiment…" and "Show Code for These
+// Settings". Nothing else in the window reacts to it.
 #pragma once
 
 #include <QObject>
@@ -39,6 +40,12 @@ public:
     void CompareWithTheory();
     // "Repeat Run…": the window that repeats the boxes' run many times.
     void RepeatRun();
+    // "Class Experiment…": the window that replays and pools a class's run links.
+    void ClassExperiment();
+    // "Show Code for These Settings": the QR code of the link to the page
+    // with the boxes' texts and no seed; a link too long for a code is
+    // refused in the error box.
+    void ShowCode();
 
     // The menu shown at a right click, for tests; built on first use.
     QMenu& Menu();

@@ -1,6 +1,6 @@
 // kirvo --image: the run through the real main window, offscreen, and its
 // picture, or its theory window's, in a file; an experiment's picture as the
-// replicate window draws it.
+// replicate window draws it, and a class's pooled runs as the class window does.
 #include "RunFigure.h"
 
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 
 #include "FormLayout.h"
 #include "PictureWriter.h"
+#include "PoolDrawing.h"
 #include "ReplicateDrawing.h"
 #include "TApplication.h"
 #include "TImage.h"
@@ -84,6 +85,16 @@ void WriteReplicateFigure(const ReplicateTally& tally, AbsorptionHistogram& hist
         [&](const drawing::TextMeasure& measure) { return drawing::ReplicateDrawing(tally, histogram, requested, measure); },
         QString::fromStdString(drawing::ReplicateDescription(tally, histogram, requested)));
     PictureWriter::Write(image, QString::fromStdString(path), platform::FormLayoutOf(drawing::RepeatWindowLayout()).Caption);
+}
+
+void WritePoolFigure(const ClassPool& pool, const std::string& path, std::uint32_t scale) {
+    const auto application = OffscreenApplication(scale);
+    // The class window's picture control, alone: the same sheet, fonts and drawing.
+    const drawing::ControlLayout& place = drawing::FindControl(drawing::ClassWindowLayout(), "Image1");
+    platform::TImage image(nullptr, QRect(0, 0, place.Width, place.Height));
+    image.SetPicture([&](const drawing::TextMeasure& measure) { return drawing::PoolDrawing(pool, measure); },
+                     QString::fromStdString(drawing::PoolDescription(pool)));
+    PictureWriter::Write(image, QString::fromStdString(path), platform::FormLayoutOf(drawing::ClassWindowLayout()).Caption);
 }
 
 }  // namespace kirvo::cli

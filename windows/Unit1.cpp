@@ -17,6 +17,8 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
 
 using kirvo::platform::TButton;
 using kirvo::platform::TChart;

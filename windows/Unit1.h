@@ -30,6 +30,8 @@ class FormBuilder;
 class TForm2;
 class TForm3;
 class TForm4;
+class TForm5;
+class TForm6;
 
 // A run as it began in the window: what makes it again elsewhere.
 struct BegunRun {
@@ -45,7 +47,7 @@ class TForm1 : public kirvo::platform::TForm, public kirvo::PlotViews {
 public:
     // Builds the window hidden from its layout.
     TForm1();
-    // Stops a replicate experiment still going and closes the lesson windows.
+    // Stops a replicate experiment or a replay still going and closes the lesson windows.
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -65,10 +67,20 @@ public:
     TForm3& TheoryWindow();
     // The "Repeat Run" window, made at the first call; it repeats the run of the boxes' texts.
     TForm4& RepeatWindow();
+    // The "Class Experiment" window, made at the first call.
+    TForm5& ClassWindow();
+    // The "Code for These Settings" window, made at the first call; it shows
+    // the boxes' texts of its last ShowSettings.
+    TForm6& CodeWindow();
     // Compare with Theory: the theory window in front, without waiting for it.
     void ShowTheoryWindow();
     // Repeat Run…: the replicate window in front, without waiting for it.
     void ShowRepeatWindow();
+    // Class Experiment…: the class window in front, without waiting for it.
+    void ShowClassWindow();
+    // Show Code for These Settings: the code of the boxes' texts as they are
+    // now, in front; throws as TForm6::ShowSettings, leaving it as it was.
+    void ShowCodeWindow();
 
     // Least time from one picture of a run in the theory window to the
     // next, ms: working out the exact chain's figures takes a few ms a generation.
@@ -163,6 +175,8 @@ private:
     QElapsedTimer theoryShown_;              // time since the theory window's last picture was shown
     std::unique_ptr<TForm3> theory_;         // "Compare with Theory"; none before it was first asked for
     std::unique_ptr<TForm4> repeat_;         // "Repeat Run"; none before it was first asked for
+    std::unique_ptr<TForm5> class_;          // "Class Experiment"; none before it was first asked for
+    std::unique_ptr<TForm6> code_;           // "Code for These Settings"; none before it was first asked for
 };
 
 }  // namespace kirvo

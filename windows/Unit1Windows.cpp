@@ -1,14 +1,19 @@
-// The main window's lesson windows: its run beside drift theory, and the
-// replicate experiment of its boxes' texts.
+// The main window's lesson windows: its run beside drift theory, the
+// replicate experiment of its boxes' texts, the class experiment and the
+// code of its boxes' setup.
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
 
 namespace kirvo {
 
 TForm1::~TForm1() {
-    // The replicate window stops its experiment before the main window's boxes go.
+    // The replicate and class windows stop their threads before the main window's boxes go.
+    class_.reset();
     repeat_.reset();
+    code_.reset();
     theory_.reset();
 }
 
@@ -24,9 +29,27 @@ TForm4& TForm1::RepeatWindow() {
     return *repeat_;
 }
 
+TForm5& TForm1::ClassWindow() {
+    if (class_ == nullptr) class_ = std::make_unique<TForm5>(*this);
+    return *class_;
+}
+
+TForm6& TForm1::CodeWindow() {
+    if (code_ == nullptr) code_ = std::make_unique<TForm6>(*this);
+    return *code_;
+}
+
 void TForm1::ShowTheoryWindow() { TheoryWindow().ShowAndActivate(); }
 
 void TForm1::ShowRepeatWindow() { RepeatWindow().ShowAndActivate(); }
+
+void TForm1::ShowClassWindow() { ClassWindow().ShowAndActivate(); }
+
+void TForm1::ShowCodeWindow() {
+    TForm6& code = CodeWindow();
+    code.ShowSettings();
+    code.ShowAndActivate();
+}
 
 void TForm1::ShowTheory() {
     if (theory_ == nullptr) return;

@@ -19,6 +19,7 @@
 #include "RunLink.h"
 #include "TApplication.h"
 #include "Unit1.h"
+#include "WebAddress.h"
 
 namespace kirvo {
 namespace {
@@ -115,9 +116,8 @@ void TForm4::Button5Click() {
 
 void TForm4::Button6Click() {
     if (!begun_) return;
-    const std::string link = std::string(KIRVO_WEB_ADDRESS)
-                                 .append(LinkFragment(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator,
-                                                           begun_->Count));
+    const std::string link =
+        WebAddress().append(LinkFragment(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator, begun_->Count));
     QGuiApplication::clipboard()->setText(Text(link));
 }
 

@@ -82,14 +82,15 @@ kirvo_need() {
 
 # What building the program and kirvo needs.
 KIRVO_BUILD_PACKAGES=(cmake make ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libfontconfig-dev libcups2-dev
+                      libqrencode-dev
                       fonts-wine fonts-liberation)
 # What building the tests and the benchmarks needs on top.
 KIRVO_DEV_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev)
 # What the tests need on top: a real X server, a real printer, the tools that read their results,
-# a FUSE file system that makes no unnamed files (bindfs).
+# a FUSE file system that makes no unnamed files (bindfs), a QR code reader (zbar-tools).
 KIRVO_TEST_PACKAGES=(xvfb xdotool x11-utils x11-apps imagemagick cups cups-client cups-bsd
                      printer-driver-cups-pdf poppler-utils locales librsvg2-bin xclip
-                     python3-pyatspi at-spi2-core dbus-daemon bindfs)
+                     python3-pyatspi at-spi2-core dbus-daemon bindfs zbar-tools)
 # What building and checking the Debian package needs.
 KIRVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-db groff-base bsdextrautils)
 # The aarch64 cross build and its emulator (scripts/lib/aarch64.sh).

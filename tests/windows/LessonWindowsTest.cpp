@@ -1,4 +1,5 @@
-// The lesson windows "Compare with Theory" and "Repeat Run" as windows: the
+// The lesson windows "Compare with Theory", "Repeat Run", "Class
+// Experiment" and "Code for These Settings" as windows: the
 // main window's menu opens each (always, run or no run), one of each, in
 // front; their controls stand where the layout tables put them, the focus
 // goes round in the tables' tab order, screen readers find every control by
@@ -14,14 +15,20 @@
 #include "PictureMenu.h"
 #include "PlatformTestMain.h"
 #include "TImage.h"
+#include "TMemo.h"
 #include "TProgressBar.h"
+#include "TTable.h"
 #include "Unit1Fixture.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
 #include "WindowLayouts.h"
 
 using kirvo::TForm3;
 using kirvo::TForm4;
+using kirvo::TForm5;
+using kirvo::TForm6;
 using kirvo::drawing::ControlKind;
 using kirvo::drawing::ControlLayout;
 using kirvo::drawing::WindowLayout;
@@ -58,11 +65,16 @@ private:
 
 kirvo::platform::TForm& LessonWindowsTest::Window(const QString& caption) {
     if (caption == "Compare with Theory") return form_->TheoryWindow();
+    if (caption == "Class Experiment") return form_->ClassWindow();
+    if (caption == "Code for These Settings") return form_->CodeWindow();
     return form_->RepeatWindow();
 }
 
 const WindowLayout& LessonWindowsTest::Layout(const QString& caption) {
-    return caption == "Compare with Theory" ? kirvo::drawing::TheoryWindowLayout() : kirvo::drawing::RepeatWindowLayout();
+    if (caption == "Compare with Theory") return kirvo::drawing::TheoryWindowLayout();
+    if (caption == "Class Experiment") return kirvo::drawing::ClassWindowLayout();
+    if (caption == "Code for These Settings") return kirvo::drawing::CodeWindowLayout();
+    return kirvo::drawing::RepeatWindowLayout();
 }
 
 void LessonWindowsTest::Choose(const QString& item) {
@@ -88,6 +100,8 @@ void LessonWindowsTest::AddWindows() {
     QTest::addColumn<QString>("caption");
     QTest::newRow("theory") << "Compare with Theory";
     QTest::newRow("repeat") << "Repeat Run";
+    QTest::newRow("class") << "Class Experiment";
+    QTest::newRow("code") << "Code for These Settings";
 }
 
 void LessonWindowsTest::menuOpensTheWindow_data() {
@@ -98,6 +112,10 @@ void LessonWindowsTest::menuOpensTheWindow_data() {
     QTest::newRow("theory after a run") << "Compare with Theory" << "Compare with Theory" << true;
     QTest::newRow("repeat before a run") << "Repeat Run…" << "Repeat Run" << false;
     QTest::newRow("repeat after a run") << "Repeat Run…" << "Repeat Run" << true;
+    QTest::newRow("class before a run") << "Class Experiment…" << "Class Experiment" << false;
+    QTest::newRow("class after a run") << "Class Experiment…" << "Class Experiment" << true;
+    QTest::newRow("code before a run") << "Show Code for These Settings" << "Code for These Settings" << false;
+    QTest::newRow("code after a run") << "Show Code for These Settings" << "Code for These Settings" << true;
 }
 
 void LessonWindowsTest::menuOpensTheWindow() {
@@ -141,6 +159,12 @@ void LessonWindowsTest::controlsStandAsDesigned() {
         if (row.Kind != ControlKind::Label) QCOMPARE(control->size(), QSize(row.Width, row.Height));
         if (row.Kind == ControlKind::Picture) QVERIFY(qobject_cast<kirvo::platform::TImage*>(control) != nullptr);
         if (row.Kind == ControlKind::Progress) QVERIFY(qobject_cast<kirvo::platform::TProgressBar*>(control) != nullptr);
+        if (row.Kind == ControlKind::Memo) {
+            auto* memo = qobject_cast<kirvo::platform::TMemo*>(control);
+            QVERIFY(memo != nullptr);
+            QCOMPARE(memo->placeholderText(), Text(row.Text));
+        }
+        if (row.Kind == ControlKind::Table) QVERIFY(qobject_cast<kirvo::platform::TTable*>(control) != nullptr);
         if (row.Kind == ControlKind::Button) QCOMPARE(static_cast<QAbstractButton*>(control)->text(), Text(row.Text));
     }
 }
@@ -174,6 +198,10 @@ void LessonWindowsTest::screenReadersFindEveryControl() {
     kirvo::platform::TForm& window = Window(caption);
     window.ShowAndActivate();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // What each window says before its first run, experiment or replay.
+    const QString none = caption == "Repeat Run"         ? QString(TForm4::kNoExperiment)
+                         : caption == "Class Experiment" ? QString(TForm5::kNoReplay)
+                                                         : QString(TForm3::kNoRun);
     for (const ControlLayout& row : Layout(caption).Controls) {
         auto* control = window.Client()->findChild<QWidget*>(Text(row.Name));
         QVERIFY(control != nullptr);
@@ -182,16 +210,26 @@ void LessonWindowsTest::screenReadersFindEveryControl() {
         const QString name = face->text(QAccessible::Name);
         switch (row.Kind) {
             case ControlKind::Button: QCOMPARE(name, Text(row.Text)); break;
-            case ControlKind::Edit: QCOMPARE(name, QString("Replicates")); break;
+            case ControlKind::Edit:
+                QCOMPARE(name, caption == "Repeat Run" ? QString("Replicates") : QString(TForm6::kLinkName));
+                break;
+            case ControlKind::Memo:
+                QCOMPARE(face->role(), QAccessible::EditableText);
+                QCOMPARE(name, QString("Run links, one per line"));
+                break;
+            case ControlKind::Table:
+                QCOMPARE(face->role(), QAccessible::Table);
+                QCOMPARE(name, QString(TForm5::kTableName));
+                break;
             case ControlKind::Picture:
                 QCOMPARE(face->role(), QAccessible::Graphic);
                 QCOMPARE(name, caption);
-                // Before a run or an experiment it says there is none.
-                QCOMPARE(face->text(QAccessible::Description),
-                         caption == "Repeat Run" ? QString(TForm4::kNoExperiment) : QString(TForm3::kNoRun));
+                if (caption == "Code for These Settings") break;
+                QCOMPARE(face->text(QAccessible::Description), none);
                 break;
-            case ControlKind::Progress: QCOMPARE(name, QString(TForm4::kNoExperiment)); break;
-            default: break;
+            case ControlKind::Progress: QCOMPARE(name, none); break;
+            case ControlKind::Label:
+            case ControlKind::Chart: break;
         }
     }
 }
@@ -203,6 +241,10 @@ void LessonWindowsTest::escapeAndCloseHideTheWindowAlone_data() {
     QTest::newRow("theory, Close") << "Compare with Theory" << false;
     QTest::newRow("repeat, Escape") << "Repeat Run" << true;
     QTest::newRow("repeat, Close") << "Repeat Run" << false;
+    QTest::newRow("class, Escape") << "Class Experiment" << true;
+    QTest::newRow("class, Close") << "Class Experiment" << false;
+    QTest::newRow("code, Escape") << "Code for These Settings" << true;
+    QTest::newRow("code, Close") << "Code for These Settings" << false;
 }
 
 void LessonWindowsTest::escapeAndCloseHideTheWindowAlone() {
@@ -215,7 +257,10 @@ void LessonWindowsTest::escapeAndCloseHideTheWindowAlone() {
     if (escape) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     } else {
-        auto* close = window.Client()->findChild<QAbstractButton*>(caption == "Repeat Run" ? "Button8" : "Button3");
+        QAbstractButton* close = nullptr;
+        for (auto* button : window.Client()->findChildren<QAbstractButton*>()) {
+            if (button->text() == "Close") close = button;
+        }
         QVERIFY(close != nullptr);
         QCOMPARE(close->text(), QString("Close"));
         QTest::mouseClick(close, Qt::LeftButton);

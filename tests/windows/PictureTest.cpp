@@ -7,8 +7,9 @@
 // of the window image; Save Picture As… refuses a suffix it cannot write,
 // and onto a full disk shows the system's reason and keeps the file that was there;
 // the menu's run items copy the link and the kirvo command of the run shown,
-// whose seed makes the same run in kirvo; the theory and replicate figures
-// are the lesson windows' pictures of the same run and experiment.
+// whose seed makes the same run in kirvo; the theory, replicate and pool
+// figures are the lesson windows' pictures of the same run, experiment and
+// class's links.
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -44,6 +45,7 @@
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "Unit5.h"
 #include "WindowPrint.h"
 
 using kirvo::TForm1;
@@ -280,6 +282,8 @@ private slots:
     void theoryFigureIsTheTheoryWindowsPicture();
     void replicateFigureIsTheRepeatWindowsPicture_data();
     void replicateFigureIsTheRepeatWindowsPicture();
+    void poolFigureIsTheClassWindowsPicture_data();
+    void poolFigureIsTheClassWindowsPicture();
 
 private:
     QTemporaryDir dir_;
@@ -354,7 +358,8 @@ void PictureTest::contextMenuCopiesTheWindowImage() {
     QStringList texts;
     for (const QAction* action : actions) texts << action->text();
     QCOMPARE(texts, QStringList({"Copy Picture", "Save Picture As…", "Copy Link to This Run",
-                                 "Copy Command for This Run", "", "Compare with Theory", "Repeat Run…"}));
+                                 "Copy Command for This Run", "", "Compare with Theory", "Repeat Run…",
+                                 "Class Experiment…", "Show Code for These Settings"}));
     QGuiApplication::clipboard()->clear();
     actions[0]->trigger();
     QVERIFY(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32) ==
@@ -672,6 +677,48 @@ void PictureTest::replicateFigureIsTheRepeatWindowsPicture() {
     }
     QCOMPARE(ReadFile(path),
              kirvo::PictureWriter::Picture(*repeat.Image1, kirvo::PictureWriter::Kind::Svg, "Repeat Run"));
+}
+
+void PictureTest::poolFigureIsTheClassWindowsPicture_data() {
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("png") << "png";
+    QTest::newRow("svg") << "svg";
+}
+
+void PictureTest::poolFigureIsTheClassWindowsPicture() {
+    QFETCH(QString, suffix);
+    QByteArray links;
+    for (int seed = 1; seed <= 6; ++seed) {
+        links += "https://class.example/#demes=12&size=15&initial-q=0.5&generations=90&seed=" + QByteArray::number(seed) + "\n";
+        links += "https://class.example/#demes=8&size=30&initial-q=0.2&generations=150&seed=" + QByteArray::number(seed) + "\n";
+    }
+    const QString file = dir_.filePath("class.txt");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(links) == links.size());
+    out.close();
+    const QString path = dir_.filePath("pool." + suffix);
+    QProcess kirvo;
+    kirvo.start(KIRVO_PATH, {"--pool", file, "--image", path});
+    QVERIFY(kirvo.waitForFinished(60000));
+    QVERIFY2(kirvo.exitCode() == 0, kirvo.readAllStandardError().constData());
+    TForm1 form;
+    form.ShowAndActivate();
+    kirvo::TForm5& pool = form.ClassWindow();
+    pool.Memo1->setPlainText(QString::fromUtf8(links));
+    pool.ShowAndActivate();
+    QSignalSpy ended(&pool, &kirvo::TForm5::ReplayEnded);
+    pool.Button2Click();
+    QVERIFY(!ended.isEmpty() || ended.wait(60000));
+    QVERIFY(QTest::qWaitForWindowExposed(&pool));
+    if (suffix == "png") {
+        const QImage shown = pool.Image1->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage written = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(written.size(), shown.size());
+        QVERIFY(written == shown);
+        return;
+    }
+    QCOMPARE(ReadFile(path),
+             kirvo::PictureWriter::Picture(*pool.Image1, kirvo::PictureWriter::Kind::Svg, "Class Experiment"));
 }
 
 KIRVO_WINDOW_TEST_MAIN(PictureTest)

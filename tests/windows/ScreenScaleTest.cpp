@@ -2,8 +2,11 @@
 // 1.25, 1.5, 1.75, 2 and 3): the designed layout in logical pixels, every text
 // enlarged with the screen and fitting its control, a sharp plot whose frame
 // has four edges of one width, and a printed image as large as the window.
-// At ratio 1 the bitmap font keeps its exact widths.
+// At ratio 1 the bitmap font keeps its exact widths. The class and the code
+// windows' texts fit their controls too, and the setup code is pure black on
+// white, every module edge on whole device pixels, for a projector.
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +22,8 @@
 #include "TextInk.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "Unit5.h"
+#include "Unit6.h"
 #include "WindowPrint.h"
 
 using kirvo::TForm1;
@@ -62,6 +67,8 @@ private slots:
     void labelsKeepTheirDesignedWidths_data();
     void labelsKeepTheirDesignedWidths();
     void textsFitTheirControls();
+    void classAndCodeTextsFit();
+    void codeIsCrispBlackOnWhite();
     void plotIsSharp();
     void plotFrameEdgesAreEquallyWide();
     void printedImageIsTheWindowAtScreenResolution();
@@ -175,6 +182,49 @@ void ScreenScaleTest::textsFitTheirControls() {
         QVERIFY2(line->geometry().right() < 722, qPrintable(line->Caption()));
         QCOMPARE(line->width(), line->fontMetrics().horizontalAdvance(line->Caption()));
     }
+}
+
+void ScreenScaleTest::classAndCodeTextsFit() {
+    // The note under the code says the most: an address other devices cannot open.
+    qputenv("KIRVO_WEB_ADDRESS", "file:///usr/share/kirvo-simulation/kirvo-simulation.html");
+    kirvo::TForm6& code = form_->CodeWindow();
+    code.ShowSettings();
+    qunsetenv("KIRVO_WEB_ADDRESS");
+    kirvo::TForm5& pool = form_->ClassWindow();
+    for (kirvo::platform::TForm* window : {static_cast<kirvo::platform::TForm*>(&pool), static_cast<kirvo::platform::TForm*>(&code)}) {
+        window->ShowAndActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (const auto* button : window->Client()->findChildren<kirvo::platform::TButton*>()) {
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - 16, qPrintable(button->text()));
+            QVERIFY(button->fontMetrics().height() <= button->height() - 6);
+        }
+        // Every label ends within the window's designed client area.
+        for (const TLabel* label : window->Client()->findChildren<TLabel*>()) {
+            QVERIFY2(label->geometry().right() < window->Client()->minimumWidth() - 4, qPrintable(label->Caption()));
+        }
+    }
+    QVERIFY(!code.Label1->Caption().isEmpty());
+    QVERIFY(pool.Table1->verticalHeader()->defaultSectionSize() >= pool.Table1->fontMetrics().height());
+    QVERIFY(code.Edit1->fontMetrics().height() <= code.Edit1->height() - 4);
+}
+
+void ScreenScaleTest::codeIsCrispBlackOnWhite() {
+    kirvo::TForm6& code = form_->CodeWindow();
+    code.ShowSettings();
+    code.ShowAndActivate();
+    QVERIFY(QTest::qWaitForWindowExposed(&code));
+    const QImage shown = code.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), (QSizeF(code.Image1->size()) * ratio_).toSize());
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb pixel = shown.pixel(x, y);
+            QVERIFY2(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255),
+                     qPrintable(QString("%1 at %2,%3").arg(QColor(pixel).name()).arg(x).arg(y)));
+            dark += pixel == qRgb(0, 0, 0);
+        }
+    }
+    QVERIFY(dark > shown.width() * shown.height() / 8);
 }
 
 void ScreenScaleTest::plotIsSharp() {

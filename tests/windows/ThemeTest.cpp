@@ -3,7 +3,8 @@
 // every text outside the chart stands out from what is behind it by a
 // contrast ratio of at least 4.5:1 in real pixels, every box and button has
 // an outline that stands out from the window by at least 3:1, and the focused
-// button and box show their focus. The lesson windows follow the palette
+// button and box show their focus. The lesson windows (the class window's
+// box of links and table too, and the setup code's) follow the palette
 // around their white pictures, with the same outlines and legible texts.
 #include <QApplication>
 #include <QSignalSpy>
@@ -18,11 +19,15 @@
 #include "TApplication.h"
 #include "TextInk.h"
 #include "TImage.h"
+#include "TMemo.h"
 #include "TProgressBar.h"
+#include "TTable.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
 
 using kirvo::TForm1;
 using kirvo::TForm2;
@@ -124,6 +129,8 @@ private:
     void CheckText(const QImage& client, const QRect& area, const QString& what) const;
     // Whether control's edge stands out from the window around it by kOutlineContrast all round.
     void CheckOutline(const QImage& client, const QWidget* control) const;
+    // The lesson window named window ("theory", "repeat", "class", "code"), made through the main window.
+    kirvo::platform::TForm& Lesson(const QString& window);
 
     std::unique_ptr<ErrorBoxWatcher> boxes_;
     std::unique_ptr<TForm1> form_;
@@ -240,7 +247,7 @@ void ThemeTest::lessonWindowsFollowThePalette_data() {
     const std::pair<const char*, QPalette> palettes[] = {
         {"light", LightPalette()}, {"dark", DarkPalette()}, {"high contrast", HighContrastPalette()}};
     for (const auto& [name, palette] : palettes) {
-        for (const char* window : {"theory", "repeat"}) {
+        for (const char* window : {"theory", "repeat", "class", "code"}) {
             QTest::newRow(qPrintable(QString("%1, %2").arg(window, name))) << palette << QString(window);
         }
     }
@@ -251,9 +258,7 @@ void ThemeTest::lessonWindowsFollowThePalette() {
     QFETCH(QString, window);
     QApplication::setPalette(palette);
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    const bool theory = window == "theory";
-    kirvo::platform::TForm& lesson = theory ? static_cast<kirvo::platform::TForm&>(form_->TheoryWindow())
-                                            : static_cast<kirvo::platform::TForm&>(form_->RepeatWindow());
+    kirvo::platform::TForm& lesson = Lesson(window);
     lesson.ShowAndActivate();
     QVERIFY(QTest::qWaitForWindowExposed(&lesson));
     // Every control that takes a click or a text, and the progress bar
@@ -265,15 +270,29 @@ void ThemeTest::lessonWindowsFollowThePalette() {
     for (const QWidget* control : lesson.Client()->findChildren<QWidget*>()) {
         const bool outlined = qobject_cast<const TButton*>(control) != nullptr ||
                               qobject_cast<const TEdit*>(control) != nullptr ||
-                              qobject_cast<const kirvo::platform::TProgressBar*>(control) != nullptr;
+                              qobject_cast<const kirvo::platform::TProgressBar*>(control) != nullptr ||
+                              qobject_cast<const kirvo::platform::TMemo*>(control) != nullptr ||
+                              qobject_cast<const kirvo::platform::TTable*>(control) != nullptr;
         if (outlined) CheckOutline(plain, control);
     }
+    // The empty box of links says what goes into it, legibly.
+    if (auto* memo = lesson.Client()->findChild<kirvo::platform::TMemo*>()) {
+        const QRect viewport(memo->viewport()->mapTo(lesson.Client(), QPoint(0, 0)), memo->viewport()->size());
+        CheckText(plain, viewport, memo->placeholderText());
+    }
     if (QTest::currentTestFailed()) return;
-    if (!theory) {
+    if (window == "repeat") {
         kirvo::TForm4& repeat = form_->RepeatWindow();
         repeat.Edit1->setText("50");
         QSignalSpy ended(&repeat, &kirvo::TForm4::ExperimentEnded);
         repeat.Button1Click();
+        QVERIFY(!ended.isEmpty() || ended.wait(60000));
+    }
+    if (window == "class") {
+        kirvo::TForm5& pool = form_->ClassWindow();
+        pool.Memo1->setPlainText("#demes=10&size=20&initial-q=0.5&generations=100&seed=1\nnot a link\n");
+        QSignalSpy ended(&pool, &kirvo::TForm5::ReplayEnded);
+        pool.Button2Click();
         QVERIFY(!ended.isEmpty() || ended.wait(60000));
     }
     QVERIFY(boxes_->Seen.empty());
@@ -295,6 +314,19 @@ void ThemeTest::lessonWindowsFollowThePalette() {
         CheckText(client, CentredText(button->geometry(), metrics.horizontalAdvance(button->text()), metrics.height()),
                   button->text());
     }
+}
+
+kirvo::platform::TForm& ThemeTest::Lesson(const QString& window) {
+    if (window == "theory") return form_->TheoryWindow();
+    if (window == "class") return form_->ClassWindow();
+    if (window == "code") {
+        // The note's two lines show under the code for the installed file's address.
+        qputenv("KIRVO_WEB_ADDRESS", "file:///usr/share/kirvo-simulation/kirvo-simulation.html");
+        form_->CodeWindow().ShowSettings();
+        qunsetenv("KIRVO_WEB_ADDRESS");
+        return form_->CodeWindow();
+    }
+    return form_->RepeatWindow();
 }
 
 void ThemeTest::systemColoursFollowThePalette_data() { AddPalettes(); }

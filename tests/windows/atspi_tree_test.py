@@ -10,7 +10,10 @@ spaces. The lesson windows, opened from the main window's menu with the menu
 key: "Compare with Theory" reads its picture as an image described by the
 run, and "Repeat Run" its box by its caption, its buttons by their texts,
 its progress bar by the progress in words and its picture by the
-experiment, both as they go.
+experiment, both as they go; "Class Experiment" its box of links by its
+caption, its table as a table of the links' rows, its progress bar and its
+picture by the replay; "Code for These Settings" its code as an image
+described as the link's QR code and its link box by its name.
 
 The display is an Xvfb without a window manager (KIRVO_TEST_DISPLAY, started
 by scripts/test); the D-Bus session is this script's own (dbus-run-session).
@@ -40,6 +43,9 @@ REPEAT_ORIGIN = (140, 110)
 REPEAT_PICTURE = (8, 56, 640, 520)
 NO_RUN = "No run yet."
 NO_EXPERIMENT = "No replicates run yet."
+NO_REPLAY = "No links replayed yet."
+CLASS_LINKS = "".join(
+    f"https://class.example/kirvo/#demes=10&size=20&initial-q=0.5&generations=100&seed={seed}\n" for seed in (1, 2, 3))
 
 
 def skip(why):
@@ -185,8 +191,9 @@ def picture_place(origin, picture):
 
 
 def check_theory_window(app, main):
-    # The menu's items from the bottom: Repeat Run…, then Compare with Theory.
-    open_from_menu(["Up", "Up", "Return"])
+    # The menu's items from the bottom: Show Code for These Settings, Class
+    # Experiment…, Repeat Run…, then Compare with Theory.
+    open_from_menu(["Up"] * 4 + ["Return"])
     theory = wait_for(lambda: frame(app, "Compare with Theory"), "theory window")
     if theory is None:
         failures.append("theory window")
@@ -206,7 +213,7 @@ def check_theory_window(app, main):
 
 
 def check_repeat_window(app, main):
-    open_from_menu(["Up", "Return"])
+    open_from_menu(["Up"] * 3 + ["Return"])
     repeat = wait_for(lambda: frame(app, "Repeat Run"), "replicate window")
     if repeat is None:
         failures.append("replicate window")
@@ -232,6 +239,55 @@ def check_repeat_window(app, main):
     check(picture is not None and picture.description not in ("", NO_EXPERIMENT),
           f"the picture describes the experiment: {picture.description if picture else None!r}")
     press(named(repeat, "push button", "Close"))
+
+
+def check_class_window(app, main):
+    open_from_menu(["Up", "Up", "Return"])
+    window = wait_for(lambda: frame(app, "Class Experiment"), "class window")
+    if window is None:
+        failures.append("class window")
+        return
+    listing(window)
+    box = named(window, "text", "Run links, one per line")
+    check(box is not None, "the box of links is named by its caption")
+    tables = of_role(window, "table")
+    check(len(tables) == 1 and tables[0].name == "Links and their runs", f"one table, named: {[t.name for t in tables]}")
+    bars = of_role(window, "progress bar")
+    check(len(bars) == 1 and bars[0].name == NO_REPLAY, f"the progress bar says none replayed: {[b.name for b in bars]}")
+    picture = named(window, "image", "Class Experiment")
+    check(picture is not None and picture.description == NO_REPLAY, "the picture says none replayed")
+    if box is not None:
+        box.queryEditableText().setTextContents(CLASS_LINKS)
+    press(named(window, "push button", "Replay"))
+    done = wait_for(lambda: bars and bars[0].name.startswith("3 of 3 runs") and bars[0].name, "3 runs")
+    check(bool(done), f"the progress bar tells the runs replayed: {done!r}")
+    if tables:
+        table = tables[0].queryTable()
+        check(table.nRows == 3, f"the table has a row per link: {table.nRows}")
+        first = table.getAccessibleAt(0, 0)
+        check(first is not None and first.name == "1", f"its first cell is the first line's number: {first and first.name!r}")
+        check(table.getColumnDescription(0) == "Line", f"its columns are named: {table.getColumnDescription(0)!r}")
+    check(picture is not None and picture.description not in ("", NO_REPLAY),
+          f"the picture describes the pool: {picture.description if picture else None!r}")
+    press(named(window, "push button", "Close"))
+
+
+def check_code_window(app, main):
+    open_from_menu(["Up", "Return"])
+    window = wait_for(lambda: frame(app, "Code for These Settings"), "code window")
+    if window is None:
+        failures.append("code window")
+        return
+    listing(window)
+    picture = named(window, "image", "Code for These Settings")
+    check(picture is not None and picture.description.startswith("QR code of the link ") and
+          "#demes=" in picture.description and "seed=" not in picture.description,
+          f"the code is an image described as the seedless link's: {picture.description if picture else None!r}")
+    box = named(window, "text", "Link to these settings")
+    check(box is not None, "the link box is named")
+    buttons = sorted(n.name for n in of_role(window, "push button"))
+    check(buttons == sorted(["Copy Link", "Close"]), f"its buttons by their texts: {buttons}")
+    press(named(window, "push button", "Close"))
 
 
 def check_error_box(app, main):
@@ -278,6 +334,8 @@ def main_test(program):
         check_help_window(app, main)
         check_theory_window(app, main)
         check_repeat_window(app, main)
+        check_class_window(app, main)
+        check_code_window(app, main)
         check_error_box(app, main)
     finally:
         process.terminate()

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ChartDrawing.h"
+#include "ClassPool.h"
+#include "ClassRunJson.h"
 #include "DistributionChart.h"
 #include "DrawingJson.h"
 #include "FrequencyClass.h"
@@ -20,6 +23,10 @@
 #include "PageExperiment.h"
 #include "PlotFrameDrawing.h"
 #include "PlotViews.h"
+#include "PoolCsv.h"
+#include "PoolDrawing.h"
+#include "PoolReport.h"
+#include "QrCodeDrawing.h"
 #include "RandomSource.h"
 #include "ReplicateDrawing.h"
 #include "ReplicateResultJson.h"
@@ -359,6 +366,8 @@ const char* KindName(drawing::ControlKind kind) {
         case drawing::ControlKind::Chart: return "chart";
         case drawing::ControlKind::Picture: return "picture";
         case drawing::ControlKind::Progress: return "progress";
+        case drawing::ControlKind::Memo: return "memo";
+        case drawing::ControlKind::Table: return "table";
     }
     return "";
 }
@@ -396,6 +405,8 @@ EMSCRIPTEN_KEEPALIVE const char* kirvo_window_layout(int window) {
     if (window == 2) return kirvo::wasm::Keep(text, kirvo::wasm::LayoutJson(kirvo::drawing::HelpWindowLayout()));
     if (window == 3) return kirvo::wasm::Keep(text, kirvo::wasm::LayoutJson(kirvo::drawing::TheoryWindowLayout()));
     if (window == 4) return kirvo::wasm::Keep(text, kirvo::wasm::LayoutJson(kirvo::drawing::RepeatWindowLayout()));
+    if (window == 5) return kirvo::wasm::Keep(text, kirvo::wasm::LayoutJson(kirvo::drawing::ClassWindowLayout()));
+    if (window == 6) return kirvo::wasm::Keep(text, kirvo::wasm::LayoutJson(kirvo::drawing::CodeWindowLayout()));
     return "";
 }
 
@@ -627,6 +638,168 @@ EMSCRIPTEN_KEEPALIVE const char* kirvo_link_replicates() {
     static std::string text;
     const auto& replicates = LinkRead().Replicates;
     return kirvo::wasm::Keep(text, replicates ? std::to_string(*replicates) : "");
+}
+
+}  // extern "C"
+
+// ---- Class Experiment: a class's run links replayed and pooled ----
+
+namespace kirvo::wasm {
+namespace {
+
+// The pool read last; none before the first.
+std::optional<ClassPool>& Pool() {
+    static std::optional<ClassPool> pool;
+    return pool;
+}
+
+// text, or "" before the first pool.
+const char* KeepForPool(std::string& slot, const auto& text) {
+    return Keep(slot, Pool() ? std::string(text()) : std::string());
+}
+
+// The pool with what the exact chain expects of each set, worked out at the
+// first picture or report that shows it (it may take seconds: a helper that
+// only replays runs never needs it, and the table comes without it).
+ClassPool& ExpectedPool() {
+    Pool()->ExpectTheory();
+    return *Pool();
+}
+
+// The table of links as {"headings":[…],"rows":[[…],…]}.
+std::string PoolTableJson(const ClassPool& pool) {
+    const auto list = [](const std::vector<std::string>& cells) {
+        std::string json = "[";
+        for (std::size_t i = 0; i < cells.size(); ++i) json += (i > 0 ? "," : "") + JsonString(cells[i]);
+        return json + "]";
+    };
+    std::string json = "{\"headings\":" + list(drawing::PoolTableHeadings()) + ",\"rows\":[";
+    const char* comma = "";
+    for (const std::vector<std::string>& row : drawing::PoolTableRows(pool)) {
+        json += comma + list(row);
+        comma = ",";
+    }
+    return json + "]}";
+}
+
+}  // namespace
+}  // namespace kirvo::wasm
+
+using kirvo::wasm::Pool;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int kirvo_pool_begin(const char* text) {
+    Pool().emplace(text, Run().Model().DecimalSeparator);
+    return static_cast<int>(Pool()->ReplayCount());
+}
+
+EMSCRIPTEN_KEEPALIVE int kirvo_pool_advance(int runs) {
+    if (!Pool()) return 1;
+    kirvo::ClassPool& pool = *Pool();
+    const bool added = kirvo::wasm::Reported([&] {
+        for (int i = 0; i < (runs < 1 ? 1 : runs) && pool.Done() < pool.ReplayCount(); ++i) {
+            pool.Add(pool.RunOne(pool.Done() + 1));
+        }
+    });
+    if (!added) return -1;
+    return pool.Done() == pool.ReplayCount() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_pool_run(int k) {
+    static std::string text;
+    std::string json;
+    kirvo::wasm::Reported([&] {
+        if (!Pool()) throw kirvo::SimulationError("No class experiment has begun");
+        if (k < 1 || static_cast<std::uint32_t>(k) > Pool()->ReplayCount()) {
+            throw kirvo::SimulationError("Run " + std::to_string(k) + " is not one of 1 to " +
+                                         std::to_string(Pool()->ReplayCount()));
+        }
+        json = kirvo::wasm::ClassRunJson(Pool()->RunOne(static_cast<std::uint32_t>(k)));
+    });
+    return kirvo::wasm::Keep(text, json);
+}
+
+EMSCRIPTEN_KEEPALIVE int kirvo_pool_add(const char* result) {
+    const auto read = kirvo::wasm::ReadClassRunJson(result);
+    return Pool() && read && Pool()->Add(*read) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int kirvo_pool_done() { return Pool() ? static_cast<int>(Pool()->Done()) : 0; }
+
+EMSCRIPTEN_KEEPALIVE int kirvo_pool_count() { return Pool() ? static_cast<int>(Pool()->ReplayCount()) : 0; }
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_pool_progress(double elapsedSeconds) {
+    static std::string text;
+    return kirvo::wasm::KeepForPool(text, [&] {
+        return kirvo::drawing::PoolProgressText(Pool()->Done(), Pool()->ReplayCount(), elapsedSeconds);
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_pool_table() {
+    static std::string text;
+    return kirvo::wasm::KeepForPool(text, [] { return kirvo::wasm::PoolTableJson(*Pool()); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_pool_picture(int scalable, int running) {
+    static std::string text;
+    return kirvo::wasm::KeepForPool(text, [&] {
+        const kirvo::drawing::WidthTableMeasure measure(kirvo::wasm::FaceOf(scalable));
+        return kirvo::wasm::DrawingJson(kirvo::drawing::PoolDrawing(kirvo::wasm::ExpectedPool(), measure, running != 0));
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_pool_description(int running) {
+    static std::string text;
+    return kirvo::wasm::KeepForPool(text, [&] { return kirvo::drawing::PoolDescription(kirvo::wasm::ExpectedPool(), running != 0); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_pool_report() {
+    static std::string text;
+    return kirvo::wasm::KeepForPool(text, [] { return kirvo::drawing::PoolReportText(kirvo::wasm::ExpectedPool()); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_pool_csv() {
+    static std::string text;
+    return kirvo::wasm::KeepForPool(text, [] { return kirvo::PoolCsv(*Pool()); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_pool_notes() {
+    static std::string text;
+    return kirvo::wasm::KeepForPool(text, [] { return kirvo::drawing::PoolLineNotes(*Pool()); });
+}
+
+}  // extern "C"
+
+// ---- Show Code for These Settings: a QR code of the setup link ----
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_setup_link(const char* address) {
+    static std::string text;
+    return kirvo::wasm::Keep(text, std::string(address).append(
+                                       kirvo::SetupFragment(Run().Texts, Run().Model().DecimalSeparator)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_qr_picture(const char* modules, int size, int side) {
+    static std::string text;
+    std::string json;
+    kirvo::wasm::Reported([&] {
+        const std::string given = modules;
+        std::vector<std::uint8_t> dark(given.size());
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            if (given[i] != '0' && given[i] != '1') throw std::invalid_argument("A module is neither '0' nor '1'");
+            dark[i] = given[i] == '1' ? 1 : 0;
+        }
+        json = kirvo::wasm::DrawingJson(kirvo::drawing::QrCodeDrawing(dark, size, side));
+    });
+    return kirvo::wasm::Keep(text, json);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kirvo_code_note(const char* address) {
+    static std::string text;
+    const std::array<std::string, 2> lines = kirvo::drawing::CodeAddressNote(address, kirvo::drawing::CodeNoteFor::Page);
+    return kirvo::wasm::Keep(text, "[" + kirvo::wasm::JsonString(lines[0]) + "," + kirvo::wasm::JsonString(lines[1]) + "]");
 }
 
 }  // extern "C"

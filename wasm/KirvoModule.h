@@ -133,10 +133,12 @@ const char* kirvo_link_seed();
 // ---- The page's window: its layout, the plot's pixels, the error box ----
 extern "C" {
 
-// The designed layout of window 1 (the main window) or 2 (the help window) as
-// JSON: {"caption":"…","left":…,"top":…,"width":…,"height":…,
+// The designed layout of window 1 (the main window), 2 (help), 3 (Compare
+// with Theory), 4 (Repeat Run), 5 (Class Experiment) or 6 (Code for These
+// Settings) as JSON: {"caption":"…","left":…,"top":…,"width":…,"height":…,
 // "clientWidth":…,"clientHeight":…,"areaWidth":…,"areaHeight":…,
-// "controls":[{"name":"Label1","kind":"label"|"edit"|"button"|"chart",
+// "controls":[{"name":"Label1","kind":"label"|"edit"|"button"|"chart"|
+// "picture"|"progress"|"memo"|"table",
 // "left":…,"top":…,"width":…,"height":…,"text":"…","tabStop":…},…]} in
 // creation order (pixels as in WindowLayouts.h; areaWidth × areaHeight is
 // the client area the window opens with, ClientArea of its outer size); ""

@@ -8,8 +8,9 @@
 # the fonts the page carries and rsvg-convert for the app icons (node's
 # package manager comes with kirvo_web_tools).
 KIRVO_WEB_PACKAGES=(fonts-liberation fonts-wine librsvg2-bin)
-# What the end-to-end tests need on top: the browsers they drive.
-KIRVO_WEB_TEST_PACKAGES=(chromium firefox-esr)
+# What the end-to-end tests need on top: the browsers they drive, and
+# zbarimg, which reads the setup code's QR symbol back from the screen.
+KIRVO_WEB_TEST_PACKAGES=(chromium firefox-esr zbar-tools)
 
 # The site and the single file from the page's sources in $2 (web/ by
 # default) into the folder $3 (build-web/ by default): $3/site/ and

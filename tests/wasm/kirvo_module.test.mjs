@@ -266,7 +266,7 @@ test('the window layouts come as JSON, every text intact', () => {
   assert.deepEqual(repeat.controls.find((c) => c.kind === 'edit'),
     { name: 'Edit1', kind: 'edit', left: 72, top: 8, width: 73, height: 21, text: '100', tabStop: 1 });
   assert.deepEqual(repeat.controls.filter((c) => c.kind === 'progress').map((c) => c.name), ['Progress1']);
-  assert.equal(layout(5), '');
+  assert.equal(layout(7), '', 'windows 5 and 6 are the Class Experiment and the code (kirvo_pool.test.mjs)');
 });
 
 test('the plot\'s pixels are those of kirvo --image inside the plot box', async () => {

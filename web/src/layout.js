@@ -19,8 +19,9 @@ export function place(element, c) {
 
 /**
  * One control of a window as an element at its designed place: an edit box
- * named by its caption, a button, a canvas for a chart or a picture (an
- * image to assistive technology), a progress bar, or a label.
+ * named by its caption, a many-line box (its designed text what it says
+ * while empty), a table (fillTable fills it), a button, a canvas for a chart
+ * or a picture (an image to assistive technology), a progress bar, or a label.
  * @param {WindowLayout} layout
  * @param {ControlLayout} c
  * @returns {HTMLElement}
@@ -37,6 +38,17 @@ export function makeControl(layout, c) {
     input.setAttribute('autocapitalize', 'off');
     input.setAttribute('aria-label', captionOf(layout, c));
     element = input;
+  } else if (c.kind === 'memo') {
+    const memo = document.createElement('textarea');
+    memo.placeholder = c.text;
+    memo.spellcheck = false;
+    memo.autocomplete = 'off';
+    memo.wrap = 'off';
+    memo.setAttribute('autocapitalize', 'off');
+    memo.setAttribute('aria-label', captionOf(layout, c));
+    element = memo;
+  } else if (c.kind === 'table') {
+    element = makeTable(layout);
   } else if (c.kind === 'button') {
     const button = document.createElement('button');
     button.type = 'button';
@@ -61,15 +73,76 @@ export function makeControl(layout, c) {
 }
 
 /**
- * The label on the same row left of an edit box: its caption.
+ * A read-only table that scrolls inside its designed box: a region the
+ * keyboard can reach (to scroll it), named by its window, holding a table
+ * whose column headings stay in sight.
+ * @param {WindowLayout} layout
+ * @returns {HTMLElement}
+ */
+function makeTable(layout) {
+  const region = document.createElement('div');
+  region.tabIndex = 0;
+  region.setAttribute('role', 'region');
+  region.setAttribute('aria-label', layout.caption);
+  const table = document.createElement('table');
+  table.append(document.createElement('thead'), document.createElement('tbody'));
+  region.append(table);
+  return region;
+}
+
+/**
+ * Fills a table control made by makeControl: one column heading per
+ * heading, one row per row, every cell's text as given. The cells there
+ * already are kept and only the texts that changed are written, so a table
+ * filled again and again as a replay goes on is laid out again only where
+ * it changed.
+ * @param {HTMLElement} region
+ * @param {{headings: string[], rows: string[][]}} content
+ */
+export function fillTable(region, { headings, rows }) {
+  const table = /** @type {HTMLTableElement} */ (region.querySelector('table'));
+  const head = /** @type {HTMLTableSectionElement} */ (table.tHead);
+  fillRows(head, [headings], 'th');
+  for (const th of head.querySelectorAll('th')) th.scope = 'col';
+  fillRows(table.tBodies[0], rows, 'td');
+}
+
+/**
+ * Gives section exactly rows rows of cells of tag with the texts given,
+ * reusing its rows and cells.
+ * @param {HTMLTableSectionElement} section
+ * @param {string[][]} rows
+ * @param {'th'|'td'} tag
+ */
+function fillRows(section, rows, tag) {
+  while (section.rows.length > rows.length) section.deleteRow(-1);
+  rows.forEach((cells, i) => {
+    const tr = section.rows[i] ?? section.insertRow();
+    while (tr.cells.length > cells.length) tr.deleteCell(-1);
+    cells.forEach((text, j) => {
+      const cell = tr.cells[j] ?? tr.appendChild(document.createElement(tag));
+      if (cell.textContent !== text) cell.textContent = text;
+    });
+  });
+}
+
+/**
+ * A box's caption: the label on the same row left of an edit box, or the
+ * label just above a many-line box at its left edge.
  * @param {WindowLayout} layout
  * @param {ControlLayout} edit
  */
 export function captionOf(layout, edit) {
-  const labels = layout.controls.filter((c) => c.kind === 'label' && rowOf(c, edit) && c.left < edit.left && c.text);
+  const beside = (/** @type {ControlLayout} */ c) => rowOf(c, edit) && c.left < edit.left;
+  const above = (/** @type {ControlLayout} */ c) => edit.kind === 'memo' && c.left === edit.left &&
+    c.top + 13 <= edit.top && edit.top - (c.top + 13) <= labelGap;
+  const labels = layout.controls.filter((c) => c.kind === 'label' && c.text && (beside(c) || above(c)));
   labels.sort((a, b) => b.left - a.left);
   return labels[0]?.text ?? edit.name;
 }
+
+/** Most pixels between a many-line box and the label above it that captions it. */
+const labelGap = 8;
 
 /**
  * Whether a label stands on the row of a control: its one line inside the

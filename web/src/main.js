@@ -2,6 +2,8 @@
 // and chart drawn from the core's drawing operations and pixels, the run in a
 // worker. The page computes no number or pixel of its own.
 import { paintDrawing, setPlotPixels } from './drawOps.js';
+import { classPanel } from './classPanel.js';
+import { codePanel } from './codePanel.js';
 import { captionOf, makeControl, place } from './layout.js';
 import { separatorsOf } from './locale.js';
 import { itemAfterKey, opensMenu } from './menuKeys.js';
@@ -29,6 +31,7 @@ const separators = separatorsOf(navigator.language);
 // Named once: the single file carries each worker's code once however many are started.
 const runWorker = new URL('./worker.js', import.meta.url);
 const replicatesWorker = new URL('./replicates.js', import.meta.url);
+const poolWorker = new URL('./pool.js', import.meta.url);
 const worker = new Worker(runWorker, { type: 'module' });
 // After one visit the site keeps working with the network off.
 registerOffline();
@@ -64,6 +67,8 @@ const state = {
 const panels = {
   /** @type {ReturnType<typeof theoryPanel>|null} */ theory: null,
   /** @type {ReturnType<typeof repeatPanel>|null} */ repeat: null,
+  /** @type {ReturnType<typeof classPanel>|null} */ classes: null,
+  /** @type {ReturnType<typeof codePanel>|null} */ code: null,
 };
 
 /** Element lookups made once the window is built. */
@@ -127,6 +132,9 @@ function receive(message) {
     case 'paperChart':
       paperChartDrawn(message.ops);
       break;
+    case 'code':
+      panels.code?.answered(message);
+      break;
   }
 }
 
@@ -141,7 +149,7 @@ async function ready(message) {
   buildWindow(message.main);
   describe(message.plotDescription, message.chartDescription);
   buildHelp(message.help);
-  buildPanels(message.theory, message.repeat);
+  buildPanels(message);
   fit();
   requestChart();
   // Where the page pans (a phone), it opens at the window's top, not scrolled to Run.
@@ -358,6 +366,8 @@ function fit() {
   requestChart();
   panels.theory?.refit();
   panels.repeat?.refit();
+  panels.classes?.refit();
+  panels.code?.refit();
 }
 
 /** Whether the scalable face stands in for the bitmap one: away from ratio 1, or where the browser cannot render it. */
@@ -705,14 +715,13 @@ function closeHelp() {
   if (focusBeforeHelp instanceof HTMLElement) focusBeforeHelp.focus();
 }
 
-// ---- The panels beside the window: Compare with Theory and Repeat Run ----
+// ---- The panels beside the window: Compare with Theory, Repeat Run, Class Experiment, the setup code ----
 
 /**
- * Builds the two panels from the core's layouts of windows 3 and 4.
- * @param {WindowLayout} theory
- * @param {WindowLayout} repeat
+ * Builds the panels from the core's layouts of windows 3 to 6.
+ * @param {{theory: WindowLayout, repeat: WindowLayout, classes: WindowLayout, code: WindowLayout}} layouts
  */
-function buildPanels(theory, repeat) {
+function buildPanels({ theory, repeat, classes, code }) {
   panels.theory = theoryPanel(theory, {
     scalable,
     paint: paintPicture,
@@ -731,6 +740,33 @@ function buildPanels(theory, repeat) {
     showError,
     decimal: separators.decimal,
   });
+  panels.classes = classPanel(classes, {
+    scalable,
+    paint: paintPicture,
+    makeWorker: () => new Worker(poolWorker, { type: 'module' }),
+    showError,
+    decimal: separators.decimal,
+  });
+  panels.code = codePanel(code, {
+    ratio: () => state.ratio,
+    ask: (address, side) => send({ type: 'code', texts: ui.boxes.map((box) => box.value), address, side }),
+    paintPixels: paintDevicePixels,
+    showError,
+  });
+}
+
+/**
+ * Paints a picture the core drew in device pixels on its canvas, sized side x side device pixels.
+ * @param {HTMLCanvasElement} canvas
+ * @param {DrawOp[]} ops
+ * @param {number} side
+ */
+function paintDevicePixels(canvas, ops, side) {
+  canvas.width = side;
+  canvas.height = side;
+  const ctx = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
+  ctx.imageSmoothingEnabled = false;
+  paintDrawing(ctx, ops, faces());
 }
 
 /**
@@ -882,6 +918,10 @@ async function menuCommand(/** @type {string} */ command) {
     panels.theory?.open();
   } else if (command === 'repeat') {
     panels.repeat?.open();
+  } else if (command === 'classes') {
+    panels.classes?.open();
+  } else if (command === 'code') {
+    panels.code?.open();
   }
 }
 

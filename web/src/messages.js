@@ -1,6 +1,7 @@
 // The messages between the page and its workers: the run worker (and its
-// second instance that follows a run for the theory's picture), and Repeat
-// Run's coordinator and the helpers that run replicates for it.
+// second instance that follows a run for the theory's picture), Repeat
+// Run's coordinator and the helpers that run replicates for it, and the
+// Class Experiment's coordinator and helpers that replay a class's runs.
 
 /**
  * @typedef {{type: 'hello', decimal: string, group: string}
@@ -12,13 +13,14 @@
  *   | {type: 'drag', width: number, height: number, scalable: number, panel: number,
  *      x0: number, y0: number, x1: number, y1: number}
  *   | {type: 'follow', texts: string[], seed: string, generation: number, scalable: number, run: number,
- *      pace: number}} ToWorker
+ *      pace: number}
+ *   | {type: 'code', texts: string[], address: string, side: number}} ToWorker
  */
 
 /**
  * @typedef {object} ControlLayout one control as designed (client-area pixels)
  * @property {string} name
- * @property {'label'|'edit'|'button'|'chart'|'picture'|'progress'} kind
+ * @property {'label'|'edit'|'button'|'chart'|'picture'|'progress'|'memo'|'table'} kind
  * @property {number} left
  * @property {number} top
  * @property {number} width 0 for a label
@@ -54,7 +56,7 @@
  * @typedef {import('./drawOps.js').Box} Box
  * @typedef {{type: 'loaded'}
  *   | {type: 'ready', main: WindowLayout, help: WindowLayout, theory: WindowLayout, repeat: WindowLayout,
- *      errorCaption: string,
+ *      classes: WindowLayout, code: WindowLayout, errorCaption: string,
  *      plotDescription: string, chartDescription: string}
  *   | {type: 'error', message: string}
  *   | {type: 'begun', texts: string[], seed: string, fragment: string, frame: DrawOp[][]}
@@ -64,7 +66,8 @@
  *   | {type: 'link', error: string, texts: string[], seed: string, replicates: string}
  *   | {type: 'chart', ops: DrawOp[], area: Box}
  *   | {type: 'paperChart', ops: DrawOp[], area: Box}
- *   | {type: 'theory', ops: DrawOp[], description: string, generation: number, run: number}} FromWorker
+ *   | {type: 'theory', ops: DrawOp[], description: string, generation: number, run: number}
+ *   | {type: 'code', link: string, ops: DrawOp[], note: string[], error: string}} FromWorker
  */
 
 /**
@@ -111,6 +114,52 @@
  *   | {type: 'batch', id: number, first: number, last: number}} ToHelper
  * @typedef {{type: 'results', id: number, first: number, results: string[], milliseconds: number}
  *   | {type: 'failed', id: number, message: string}} FromHelper
+ */
+
+/**
+ * The Class Experiment's table of links: column headings and one row of cells per link line.
+ * @typedef {{headings: string[], rows: string[][]}} PoolTable
+ */
+
+/**
+ * To the Class Experiment's coordinator, from the page.
+ * @typedef {{type: 'hello', decimal: string}
+ *   | {type: 'helpers', ports: MessagePort[]}
+ *   | {type: 'begin', text: string, scalable: number}
+ *   | {type: 'stop'}
+ *   | {type: 'picture', scalable: number}
+ *   | {type: 'csv'}} ToPool
+ */
+
+/**
+ * What the page shows of a class experiment as it stands.
+ * @typedef {object} PoolState
+ * @property {number} done runs replayed and added
+ * @property {number} count runs to replay
+ * @property {string} progress the progress line
+ * @property {PoolTable} table the table of links
+ * @property {DrawOp[]|null} ops the pooled picture; null: the last one stands (a replay's progress, between pictures)
+ * @property {string} description the picture's description (with its picture)
+ */
+
+/**
+ * From the Class Experiment's coordinator, to the page.
+ * @typedef {{type: 'ready'}
+ *   | ({type: 'begun', workers: number} & PoolState)
+ *   | ({type: 'progress'} & PoolState)
+ *   | ({type: 'ended', stopped: boolean, error: string, notes: string} & PoolState)
+ *   | {type: 'picture', ops: DrawOp[]}
+ *   | {type: 'csv', csv: string}} FromPool
+ */
+
+/**
+ * Between the Class Experiment's coordinator and a helper, over their own
+ * channel; `id` tells the pools apart, as for Repeat Run.
+ * @typedef {{type: 'hello', decimal: string}
+ *   | {type: 'begin', id: number, text: string}
+ *   | {type: 'batch', id: number, first: number, last: number}} ToPoolHelper
+ * @typedef {{type: 'results', id: number, first: number, results: string[], milliseconds: number}
+ *   | {type: 'failed', id: number, message: string}} FromPoolHelper
  */
 
 export {};

@@ -122,7 +122,8 @@ export function createPanel(id, layout, { escape = () => false, closing = () => 
 function makePanelControl(layout, c) {
   const element = makeControl(layout, c);
   if (c.kind === 'picture') element.setAttribute('aria-label', layout.caption);
-  if (c.kind === 'label' && layout.controls.some((e) => e.kind === 'edit' && captionOf(layout, e) === c.text)) {
+  if (c.kind === 'label' && layout.controls.some((e) => (e.kind === 'edit' || e.kind === 'memo') &&
+    captionOf(layout, e) === c.text)) {
     element.setAttribute('aria-hidden', 'true');
   }
   return element;

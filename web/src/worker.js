@@ -7,6 +7,8 @@
 // drawn, so the theory's picture, whose exact chain may cost milliseconds a
 // generation, is computed beside the run, never in its way.
 import createKirvoModule from '../core/kirvo_module.mjs';
+import qrcode from '../vendor/qrcode-generator.mjs';
+import { qrModules } from './qrModules.js';
 
 /** @typedef {import('./messages.js').ToWorker} ToWorker */
 /** @typedef {import('./messages.js').FromWorker} FromWorker */
@@ -44,6 +46,9 @@ const core = {
   windowLayout: m.cwrap('kirvo_window_layout', 'string', ['number']),
   pageChart: m.cwrap('kirvo_page_chart', 'string', ['number', 'number', 'number', 'number']),
   pageChartArea: m.cwrap('kirvo_page_chart_area', 'string', ['number', 'number', 'number', 'number']),
+  setupLink: m.cwrap('kirvo_setup_link', 'string', ['string']),
+  qrPicture: m.cwrap('kirvo_qr_picture', 'string', ['string', 'number', 'number']),
+  codeNote: m.cwrap('kirvo_code_note', 'string', ['string']),
   pageChartDrag: m.cwrap('kirvo_page_chart_drag', 'number',
     ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number']),
 };
@@ -196,6 +201,26 @@ function chart({ width, height, scalable, panel }) {
   };
 }
 
+/**
+ * The setup link of texts (no seed) to the page at address, its QR code in
+ * a square of side pixels and the lines that say when other devices cannot
+ * open it. The boxes' texts the next run reads are set again when it begins.
+ * @param {Extract<ToWorker, {type: 'code'}>} message
+ */
+function setupCode({ texts, address, side }) {
+  texts.forEach((text, i) => core.setText(i + 1, text));
+  const link = core.setupLink(address);
+  const note = JSON.parse(core.codeNote(address));
+  try {
+    const { size, modules } = qrModules(qrcode, link);
+    const ops = core.qrPicture(modules, size, side);
+    return { link, ops: ops === '' ? [] : JSON.parse(ops), note, error: ops === '' ? core.errorMessage() : '' };
+  } catch (error) {
+    // A link longer than the largest symbol holds: the library's words.
+    return { link, ops: [], note, error: String(error) };
+  }
+}
+
 self.onmessage = (/** @type {MessageEvent<ToWorker>} */ event) => {
   const message = event.data;
   switch (message.type) {
@@ -208,6 +233,8 @@ self.onmessage = (/** @type {MessageEvent<ToWorker>} */ event) => {
         help: JSON.parse(core.windowLayout(2)),
         theory: JSON.parse(core.windowLayout(3)),
         repeat: JSON.parse(core.windowLayout(4)),
+        classes: JSON.parse(core.windowLayout(5)),
+        code: JSON.parse(core.windowLayout(6)),
         errorCaption: core.errorCaption(),
         plotDescription: core.plotDescription(),
         chartDescription: core.chartDescription(),
@@ -251,6 +278,9 @@ self.onmessage = (/** @type {MessageEvent<ToWorker>} */ event) => {
     // The chart for the printed picture, on the light panel whatever the screen's: the screen's chart stays.
     case 'paperChart':
       post({ type: 'paperChart', ...chart(message) });
+      break;
+    case 'code':
+      post({ type: 'code', ...setupCode(message) });
       break;
     case 'drag':
       if (core.pageChartDrag(message.width, message.height, message.scalable, message.panel,

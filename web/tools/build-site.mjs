@@ -1,14 +1,16 @@
 // Builds the page's two outputs from its sources: the site folder for any
-// static web host (the page, the WebAssembly module, the fonts with their
-// licences, the app manifest with its icons and a service worker that keeps
-// every file for offline use) and one self-contained HTML file that works
-// from file:// (every script, the module, the fonts and the icons inlined).
+// static web host (the page, the WebAssembly module, the QR library and the
+// fonts with their licences, the app manifest with its icons and a service
+// worker that keeps every file for offline use) and one self-contained HTML
+// file that works from file:// (every script, the module, the QR library,
+// the fonts and the icons inlined).
 // Usage: node web/tools/build-site.mjs --source web --module build-wasm-web/bin
 //          --icon packaging/icons/kirvo-simulation.svg --site build-web/site --single build-web/kirvo-simulation.html
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import * as esbuild from 'esbuild';
 import { mimeType } from './mime.mjs';
@@ -22,6 +24,53 @@ const FONTS = [
   { file: '/usr/share/wine/fonts/ms_sans_serif.ttf',
     licence: '/usr/share/doc/fonts-wine/copyright', licenceName: 'ms_sans_serif-LICENSE.txt' },
 ];
+/**
+ * The npm packages the page runs, pinned in package-lock.json, each shipped
+ * as its one ES module file in vendor/ (where the page's modules import it)
+ * beside its licence; the single file bundles them with the page.
+ */
+const VENDOR = [
+  { name: 'qrcode-generator', file: 'qrcode-generator.mjs', licenceName: 'qrcode-generator-LICENSE.txt',
+    // The package states its licence in its package.json and its files' headers, with no file of its own.
+    licence: mitLicence('Copyright (c) 2009 Kazuhiko Arase') },
+];
+
+/** The MIT licence's text under a copyright line. */
+function mitLicence(copyright) {
+  return `The MIT License (MIT)
+
+${copyright}
+
+Permission is hereby granted, free of charge, to any person obtaining a copy
+of this software and associated documentation files (the "Software"), to deal
+in the Software without restriction, including without limitation the rights
+to use, copy, modify, merge, publish, distribute, sublicense, and/or sell
+copies of the Software, and to permit persons to whom the Software is
+furnished to do so, subject to the following conditions:
+
+The above copyright notice and this permission notice shall be included in
+all copies or substantial portions of the Software.
+
+THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR
+IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,
+FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE
+AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER
+LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,
+OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN
+THE SOFTWARE.
+`;
+}
+
+/** Writes vendor/: each package's ES module and its licence. */
+function writeVendor(siteDir) {
+  mkdirSync(path.join(siteDir, 'vendor'), { recursive: true });
+  for (const pkg of VENDOR) {
+    // The package's own entry for an ES module import, from node_modules/ as npm ci left it.
+    cpSync(fileURLToPath(import.meta.resolve(pkg.name)), path.join(siteDir, 'vendor', pkg.file));
+    writeFileSync(path.join(siteDir, 'vendor', pkg.licenceName), pkg.licence);
+  }
+}
+
 /** What of the page's source folder is for building and checking it, not for the browser. */
 const NOT_SERVED = [/^tools\//, /^tsconfig\.json$/, /\.m?ts$/, /\.test\.m?js$/, /(^|\/)node_modules\//];
 /** The service worker's file name at the site's root (its scope is the whole site). */
@@ -146,6 +195,7 @@ function buildSite({ source, moduleDir, iconSvg, siteDir }) {
   for (const name of ['kirvo_module.mjs', 'kirvo_module.wasm']) {
     cpSync(path.join(moduleDir, name), path.join(siteDir, 'core', name));
   }
+  writeVendor(siteDir);
   mkdirSync(path.join(siteDir, 'fonts'), { recursive: true });
   for (const font of FONTS) {
     cpSync(font.file, path.join(siteDir, 'fonts', path.basename(font.file)));

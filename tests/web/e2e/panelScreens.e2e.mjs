@@ -1,5 +1,6 @@
 // The panels beside the window on every screen a class meets: scale 1 to 3,
-// the dark scheme, forced colours (high contrast) and a 320-pixel phone.
+// the dark scheme, forced colours (high contrast) and a 320-pixel phone;
+// Compare with Theory and Repeat Run, the Class Experiment and the setup code.
 // Each panel is on screen at the window's scale with its caption bar and
 // close box in sight, its picture drawn at the screen's own pixels, and
 // every text inside its control; a screenshot of each is kept for a look.
@@ -52,13 +53,17 @@ function panelFacts(page, id) {
   }, id);
 }
 
-/** Opens a panel by keyboard from the picture menu (after a run: every item can be chosen). @param {Page} page @param {'theory'|'repeat'} command */
+/**
+ * Opens a panel by keyboard from the picture menu (after a run: every item
+ * can be chosen): up from the last item to the panel's, then Enter.
+ * @param {Page} page @param {'theory'|'repeat'|'classes'|'code'} command
+ */
 async function openByKeyboard(page, command) {
   await page.focus('#client [data-name="Button1"]');
   await page.keyboard.press('Shift+F10');
-  // Repeat Run… is the last item, Compare with Theory the one above it.
   await page.keyboard.press('End');
-  if (command === 'theory') await page.keyboard.press('ArrowUp');
+  const items = await page.$$eval('#menu button', (buttons) => buttons.map((b) => /** @type {HTMLElement} */ (b).dataset.command));
+  for (let i = items.length - 1; items[i] !== command; --i) await page.keyboard.press('ArrowUp');
   await page.keyboard.press('Enter');
   await page.waitForSelector(`#${command}:not([hidden])`);
 }
@@ -98,6 +103,30 @@ for (const { name, options } of screens) {
     await close.scrollIntoViewIfNeeded();
     assert.ok(onScreen(/** @type {Rect} */ (await close.boundingBox()), /** @type {any} */ (page.viewportSize())),
       `${name}: Close reached`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+for (const { name, options } of screens) {
+  test(`${name}: the Class Experiment and the setup code on screen, drawn at the screen's pixels`, async () => {
+    const { page, context, errors } = await openPage(site.browser, site.url + '#demes=20&size=15&seed=3', options);
+    await runsEnded(page, 1);
+    await openByKeyboard(page, 'classes');
+    await page.fill('#classes [data-name="Memo1"]', [3, 4, 5].map((seed) =>
+      `${site.url}#demes=20&size=15&initial-q=0.5&generations=100&seed=${seed}`).concat(['not a link']).join('\n'));
+    await page.waitForSelector('#classes [data-name="Button2"]:not([disabled])');
+    await page.click('#classes [data-name="Button2"]');
+    await page.waitForFunction(() => Number(document.documentElement.dataset.pools ?? '0') >= 1, null, { timeout: 60000 });
+    await checkPanel(page, 'classes', name);
+    const close = page.locator('#classes [data-name="Button7"]');
+    await close.scrollIntoViewIfNeeded();
+    assert.ok(onScreen(/** @type {Rect} */ (await close.boundingBox()), /** @type {any} */ (page.viewportSize())),
+      `${name}: Close reached`);
+    await page.keyboard.press('Escape');
+    await openByKeyboard(page, 'code');
+    await page.waitForFunction(() => /** @type {any} */ (document.querySelector('#code canvas')).drawing?.length > 0);
+    await checkPanel(page, 'code', name);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -88,7 +88,7 @@ test('both panels open from the menu, by mouse and by keyboard, and close by Esc
   // Before a run there is nothing to set against theory; an experiment needs none.
   await page.click('#plot', { button: 'right', position: { x: 300, y: 200 } });
   assert.deepEqual(await items(), ['Copy Picture', 'Save Picture As…', 'Copy Link to This Run (off)',
-    'Compare with Theory (off)', 'Repeat Run…']);
+    'Compare with Theory (off)', 'Repeat Run…', 'Class Experiment…', 'Show Code for These Settings']);
   await page.keyboard.press('Escape');
   await page.click(box('Button1'));
   await runsEnded(page, 1);
@@ -119,10 +119,13 @@ test('both panels open from the menu, by mouse and by keyboard, and close by Esc
   await page.keyboard.press('Escape');
   assert.ok(await page.isHidden('#theory'));
 
-  // The keyboard: Shift+F10 at Run, End to the last item, Enter.
+  // The keyboard: Shift+F10 at Run, End to the last item, up to Repeat Run, Enter.
   await page.focus(box('Button1'));
   await page.keyboard.press('Shift+F10');
   await page.keyboard.press('End');
+  assert.equal(await focused(page), 'Show Code for These Settings');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('ArrowUp');
   assert.equal(await focused(page), 'Repeat Run…');
   await page.keyboard.press('Enter');
   assert.ok(await page.isVisible('#repeat'));

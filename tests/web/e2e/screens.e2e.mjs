@@ -199,8 +199,10 @@ test('the picture menu by keyboard: opened by the menu key or Shift+F10, arrows 
   const run = await rectOf(page, box('Button1'));
   assert.deepEqual(await menuAt(), [Math.round(run.x), Math.round(run.y + run.height)], 'below Run');
   // Before a run the link cannot be copied nor the run set against theory: the arrows pass them by.
-  const moves = [['ArrowDown', 'Save Picture As…'], ['ArrowDown', 'Repeat Run…'], ['ArrowDown', 'Copy Picture'],
-    ['ArrowUp', 'Repeat Run…'], ['ArrowUp', 'Save Picture As…'], ['End', 'Repeat Run…'], ['Home', 'Copy Picture']];
+  const moves = [['ArrowDown', 'Save Picture As…'], ['ArrowDown', 'Repeat Run…'], ['ArrowDown', 'Class Experiment…'],
+    ['ArrowDown', 'Show Code for These Settings'], ['ArrowDown', 'Copy Picture'], ['ArrowUp', 'Show Code for These Settings'],
+    ['ArrowUp', 'Class Experiment…'], ['ArrowUp', 'Repeat Run…'], ['ArrowUp', 'Save Picture As…'],
+    ['End', 'Show Code for These Settings'], ['Home', 'Copy Picture']];
   for (const [key, item] of moves) {
     await page.keyboard.press(key);
     assert.equal(await focused(), item, key);
@@ -243,8 +245,7 @@ test('the picture menu by keyboard: opened by the menu key or Shift+F10, arrows 
   await runsEnded(page, 1);
   await page.keyboard.press('ContextMenu');
   await page.keyboard.press('End');
-  await page.keyboard.press('ArrowUp');
-  await page.keyboard.press('ArrowUp');
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('ArrowUp');
   assert.equal(await focused(), 'Copy Link to This Run');
   await page.keyboard.press('End');
   await page.keyboard.press('ArrowDown');

@@ -349,7 +349,7 @@ test('the picture menu: by right click or long press, the link only after a run,
     `${b.textContent}${/** @type {HTMLButtonElement} */ (b).disabled ? ' (off)' : ''}`));
   await page.click('#plot', { button: 'right', position: { x: 100, y: 100 } });
   assert.deepEqual(await items(), ['Copy Picture', 'Save Picture As…', 'Copy Link to This Run (off)',
-    'Compare with Theory (off)', 'Repeat Run…']);
+    'Compare with Theory (off)', 'Repeat Run…', 'Class Experiment…', 'Show Code for These Settings']);
   await page.keyboard.press('Escape');
   assert.ok(await page.isHidden('#menu'));
   // A right click in a box keeps the browser's own menu for its text.
@@ -367,7 +367,7 @@ test('the picture menu: by right click or long press, the link only after a run,
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   assert.ok(await page.isVisible('#menu'));
   assert.deepEqual(await items(), ['Copy Picture', 'Save Picture As…', 'Copy Link to This Run', 'Compare with Theory',
-    'Repeat Run…']);
+    'Repeat Run…', 'Class Experiment…', 'Show Code for These Settings']);
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#menu [data-command="save"]')]);
   assert.equal(download.suggestedFilename(), 'kirvo.png');
   const picture = PNG.sync.read(readFileSync(/** @type {string} */ (await download.path())));

@@ -2,11 +2,12 @@
 // network off: its worker starts from inline code, loads the inlined
 // WebAssembly module and runs; the summary texts are kirvo's for the same
 // texts and seed, and nothing is fetched but the file itself. Repeat Run's
-// workers and the theory's start from inline code too.
+// workers, the theory's and the Class Experiment's start from inline code
+// too, and the QR library is inlined with the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -89,3 +90,52 @@ test('the single file by file:// runs Repeat Run in its workers as kirvo does, a
   assert.deepEqual(fetched, [], 'the single file fetches nothing of its own');
   await context.close();
 });
+
+test('the single file by file:// replays a class\'s links in its workers, and its code says other devices cannot open it',
+  async () => {
+    const context = await browser.newContext();
+    await context.setOffline(true);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => 3 }));
+    const page = await context.newPage();
+    const requests = [];
+    const errors = [];
+    context.on('request', (request) => requests.push(request.url()));
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+    const url = pathToFileURL(copy).href;
+    await page.goto(url);
+    await page.waitForSelector('html[data-ready]');
+    const links = [1, 2, 3, 4].map((seed) => `https://example.org/#demes=6&size=9&initial-q=0.4&generations=50&seed=${seed}`)
+      .concat(['https://example.org/#demes=6&size=9&initial-q=0.4&generations=50&seed=2']).join('\n');
+    await page.click('#plot', { button: 'right', position: { x: 300, y: 200 } });
+    await page.click('#menu [data-command="classes"]');
+    await page.fill('#classes [data-name="Memo1"]', links);
+    await page.waitForSelector('#classes [data-name="Button2"]:not([disabled])');
+    await page.click('#classes [data-name="Button2"]');
+    await page.waitForFunction(() => Number(document.documentElement.dataset.pools ?? '0') >= 1, null, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.poolWorkers), '2');
+    await page.click('#classes [data-name="Button6"]');
+    await page.waitForFunction(() => navigator.clipboard.readText().then((text) => text !== ''));
+    const stick = mkdtempSync(path.join(os.tmpdir(), 'kirvo-links-'));
+    writeFileSync(path.join(stick, 'links.txt'), links);
+    const csv = execFileSync(kirvo, ['--pool', path.join(stick, 'links.txt'), '--csv'],
+      { env: { ...process.env, LC_ALL: 'C' }, stdio: ['ignore', 'pipe', 'ignore'] });
+    rmSync(stick, { recursive: true, force: true });
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), csv.toString());
+    await page.click('#classes [data-name="Button7"]');
+
+    await page.click('#plot', { button: 'right', position: { x: 300, y: 200 } });
+    await page.click('#menu [data-command="code"]');
+    await page.waitForFunction(() => /** @type {any} */ (document.querySelector('#code canvas')).drawing?.length > 0);
+    assert.equal(await page.inputValue('#code [data-name="Edit1"]'),
+      `${url}#demes=10&size=20&initial-q=0.5&generations=100`);
+    const notes = await page.$$eval('#code [data-name="Label1"], #code [data-name="Label2"]',
+      (labels) => labels.map((label) => label.textContent ?? ''));
+    assert.equal(notes.length, 2);
+    assert.ok(notes.every((note) => note.length > 0), `a file:// page's code says why: ${JSON.stringify(notes)}`);
+    assert.deepEqual(errors, []);
+    const fetched = requests.filter((address) => !/^(data|blob):/.test(address) && address.split('#')[0] !== url);
+    assert.deepEqual(fetched, [], 'the single file fetches nothing of its own');
+    await context.close();
+  });

@@ -1,6 +1,7 @@
 #include "Kirvo.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -73,10 +74,11 @@ void RunReplicates(const KirvoOptions& options, const std::string& separator, st
 // The whole text of path ("-": in); throws SimulationError when it cannot be read.
 std::string LinksText(const std::string& path, std::istream& in) {
     if (path == "-") return std::string(std::istreambuf_iterator<char>(in), {});
+    std::error_code error;
+    // A folder opens as a file on some systems, then reads as nothing at all.
+    if (std::filesystem::is_directory(path, error)) throw SimulationError("'" + path + "' is a folder, not a file");
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) throw SimulationError("'" + path + "' cannot be opened");
-    // A folder opens, then fails at its first read (by an exception of the
-    // stream's buffer, or by its state).
     try {
         std::string text(std::istreambuf_iterator<char>(file), {});
         if (!file.bad()) return text;

@@ -501,7 +501,7 @@ TEST(KirvoTest, PoolOfAFileThatCannotBeReadFails) {
     EXPECT_EQ(missing.err, "'/nonexistent/links.txt' cannot be opened.\n");
     const Result folder = Kirvo({"--pool", "/"});
     EXPECT_EQ(folder.status, 1);
-    EXPECT_EQ(folder.err, "'/' cannot be read.\n");
+    EXPECT_EQ(folder.err, "'/' is a folder, not a file.\n");
 }
 
 TEST(KirvoTest, PoolOfStandardInputIsThePoolOfItsText) {

@@ -102,12 +102,6 @@ export function classPanel(layout, host) {
         work.ended(message.progress);
         if (message.error) host.showError(message.error);
         break;
-      case 'picture':
-        work.showPicture(message.ops);
-        break;
-      case 'csv':
-        work.csvCame(message.csv);
-        break;
     }
   }
 

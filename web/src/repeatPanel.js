@@ -85,12 +85,6 @@ export function repeatPanel(layout, host) {
       case 'ended':
         ended(message);
         break;
-      case 'picture':
-        work.showPicture(message.ops);
-        break;
-      case 'csv':
-        work.csvCame(message.csv);
-        break;
     }
   }
 

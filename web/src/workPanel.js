@@ -142,7 +142,7 @@ export class WorkPanel {
     for (const helper of helpers) helper.onmessage = () => whenLoaded();
     made.onmessage = (/** @type {MessageEvent<{type: string}>} */ event) => {
       if (event.data.type === 'ready') whenLoaded();
-      else receive(event.data);
+      else if (!this.hear(event.data)) receive(event.data);
     };
   }
 
@@ -172,15 +172,23 @@ export class WorkPanel {
     requestAnimationFrame(() => { this.spoken.textContent = text; });
   }
 
-  /** The picture drawn anew for the screen's pixels. @param {DrawOp[]} ops */
+  /**
+   * Takes the coordinator's messages that are the same in every panel: the
+   * picture drawn anew (for the screen's pixels) and the CSV for the copies waiting for it.
+   * @param {{type: string}} message
+   * @returns {boolean} whether it was one of them
+   */
+  hear(message) {
+    const m = /** @type {{type: 'picture', ops: DrawOp[]} | {type: 'csv', csv: string}} */ (message);
+    if (m.type === 'picture') this.showPicture(m.ops);
+    else if (m.type === 'csv') for (const copy of this.csvWanted.splice(0)) copy(m.csv);
+    return m.type === 'picture' || m.type === 'csv';
+  }
+
+  /** The picture of ops, its canvas sized for the screen's pixels. @param {DrawOp[]} ops */
   showPicture(ops) {
     this.picture.drawing = ops;
     this.host.paint(this.picture, ops);
-  }
-
-  /** The CSV came: the copies waiting for it take it. @param {string} csv */
-  csvCame(csv) {
-    for (const copy of this.csvWanted.splice(0)) copy(csv);
   }
 
   /** The work ended or was stopped: its results stand. @param {string} progress the core's last progress text */

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { captionOf, panelOrder } from '../../web/src/layout.js';
-import { helperCount } from '../../web/src/repeatPanel.js';
+import { helperCount } from '../../web/src/workPanel.js';
 
 /**
  * @param {string} name @param {string} kind @param {number} left @param {number} top

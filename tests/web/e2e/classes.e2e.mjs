@@ -10,7 +10,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { coreModule, kirvo, openPage, runsEnded, useSite } from './page.mjs';
+import { assertAnswersWhileWorking, coreModule, kirvo, openPage, runsEnded, useSite } from './page.mjs';
 
 const site = useSite();
 
@@ -239,38 +239,7 @@ test('the page answers within 100 ms while a class\'s runs are replayed', async 
   await page.waitForSelector(`${control('classes', 'Button2')}:not([disabled])`);
   // The pasted text laid out and painted first: what is measured is the replay.
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-  // A timer every 10 ms and a key press every 50 ms, from the first run to the last.
-  await page.evaluate(() => {
-    const watch = /** @type {any} */ (window);
-    watch.gaps = { timer: 0, key: 0, presses: 0 };
-    let last = performance.now();
-    watch.timer = setInterval(() => {
-      const now = performance.now();
-      watch.gaps.timer = Math.max(watch.gaps.timer, now - last);
-      last = now;
-    }, 10);
-    const input = /** @type {HTMLInputElement} */ (document.querySelector('#client [data-name="Edit4"]'));
-    input.addEventListener('keydown', (e) => {
-      watch.gaps.key = Math.max(watch.gaps.key, performance.now() - e.timeStamp);
-      watch.gaps.presses += 1;
-    });
-  });
-  await page.click(control('classes', 'Button2'));
-  await page.waitForSelector('html[data-replaying]');
-  await page.focus(box('Edit4'));
-  const started = Date.now();
-  while (await page.evaluate(() => document.documentElement.hasAttribute('data-replaying'))) {
-    await page.keyboard.press('End');
-    await page.waitForTimeout(50);
-  }
-  const seconds = (Date.now() - started) / 1000;
-  const gaps = await page.evaluate(() => { clearInterval(/** @type {any} */ (window).timer); return /** @type {any} */ (window).gaps; });
-  console.log(`30 runs replayed in ${seconds.toFixed(1)} s: longest timer gap ${gaps.timer.toFixed(1)} ms, ` +
-    `longest key wait ${gaps.key.toFixed(1)} ms over ${gaps.presses} presses`);
-  assert.ok(seconds > 1, 'the replay lasted long enough to measure');
-  assert.ok(gaps.presses > 10, `${gaps.presses} key presses`);
-  assert.ok(gaps.timer < 100, `a timer waited ${gaps.timer} ms`);
-  assert.ok(gaps.key < 100, `a key press waited ${gaps.key} ms`);
+  await assertAnswersWhileWorking(page, control('classes', 'Button2'), 'data-replaying', '30 runs replayed');
   assert.match(await page.textContent(control('classes', 'Label2')) ?? '', /^30 of 30 runs/);
   await context.close();
 });

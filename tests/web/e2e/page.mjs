@@ -7,6 +7,7 @@ import { readFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
@@ -119,4 +120,48 @@ export async function coreModule() {
   const file = path.join(site, 'core/kirvo_module.mjs');
   const { default: create } = await import(pathToFileURL(file).href);
   return create({ wasmBinary: await readFile(file.replace(/\.mjs$/, '.wasm')) });
+}
+
+/**
+ * Asserts that the page answers within 100 ms while work goes on: a timer
+ * every 10 ms and a key press (End in the main window's Edit4) every 50 ms,
+ * from start's click until the page drops attribute; the work lasts over a
+ * second, so that there is something to measure.
+ * @param {import('playwright-core').Page} page
+ * @param {string} start the selector of the button that starts the work
+ * @param {string} attribute the page's attribute while the work goes on (data-…)
+ * @param {string} work the work's words in the log ('1000 replicates')
+ */
+export async function assertAnswersWhileWorking(page, start, attribute, work) {
+  await page.evaluate(() => {
+    const watch = /** @type {any} */ (window);
+    watch.gaps = { timer: 0, key: 0, presses: 0 };
+    let last = performance.now();
+    watch.timer = setInterval(() => {
+      const now = performance.now();
+      watch.gaps.timer = Math.max(watch.gaps.timer, now - last);
+      last = now;
+    }, 10);
+    const input = /** @type {HTMLInputElement} */ (document.querySelector('#client [data-name="Edit4"]'));
+    input.addEventListener('keydown', (e) => {
+      watch.gaps.key = Math.max(watch.gaps.key, performance.now() - e.timeStamp);
+      watch.gaps.presses += 1;
+    });
+  });
+  await page.click(start);
+  await page.waitForSelector(`html[${attribute}]`);
+  await page.focus('#client [data-name="Edit4"]');
+  const started = Date.now();
+  while (await page.evaluate((name) => document.documentElement.hasAttribute(name), attribute)) {
+    await page.keyboard.press('End');
+    await page.waitForTimeout(50);
+  }
+  const seconds = (Date.now() - started) / 1000;
+  const gaps = await page.evaluate(() => { clearInterval(/** @type {any} */ (window).timer); return /** @type {any} */ (window).gaps; });
+  console.log(`${work} in ${seconds.toFixed(1)} s: longest timer gap ${gaps.timer.toFixed(1)} ms, ` +
+    `longest key wait ${gaps.key.toFixed(1)} ms over ${gaps.presses} presses`);
+  assert.ok(seconds > 1, 'the work lasted long enough to measure');
+  assert.ok(gaps.presses > 10, `${gaps.presses} key presses`);
+  assert.ok(gaps.timer < 100, `a timer waited ${gaps.timer} ms`);
+  assert.ok(gaps.key < 100, `a key press waited ${gaps.key} ms`);
 }

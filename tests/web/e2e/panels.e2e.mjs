@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { PNG } from 'pngjs';
-import { coreModule, kirvo, openPage, runsEnded, useSite } from './page.mjs';
+import { assertAnswersWhileWorking, coreModule, kirvo, openPage, runsEnded, useSite } from './page.mjs';
 
 const site = useSite();
 
@@ -258,38 +258,7 @@ test('the page answers within 100 ms while 1000 replicates run', async () => {
   await page.click('#menu [data-command="repeat"]');
   await page.fill(control('repeat', 'Edit1'), '1000');
   await page.waitForSelector(`${control('repeat', 'Button1')}:not([disabled])`);
-  // A timer every 10 ms and a key press every 50 ms, from the first replicate to the last.
-  await page.evaluate(() => {
-    const watch = /** @type {any} */ (window);
-    watch.gaps = { timer: 0, key: 0, presses: 0 };
-    let last = performance.now();
-    watch.timer = setInterval(() => {
-      const now = performance.now();
-      watch.gaps.timer = Math.max(watch.gaps.timer, now - last);
-      last = now;
-    }, 10);
-    const input = /** @type {HTMLInputElement} */ (document.querySelector('#client [data-name="Edit4"]'));
-    input.addEventListener('keydown', (e) => {
-      watch.gaps.key = Math.max(watch.gaps.key, performance.now() - e.timeStamp);
-      watch.gaps.presses += 1;
-    });
-  });
-  await page.click(control('repeat', 'Button1'));
-  await page.waitForSelector('html[data-replicating]');
-  await page.focus(box('Edit4'));
-  const started = Date.now();
-  while (await page.evaluate(() => document.documentElement.hasAttribute('data-replicating'))) {
-    await page.keyboard.press('End');
-    await page.waitForTimeout(50);
-  }
-  const seconds = (Date.now() - started) / 1000;
-  const gaps = await page.evaluate(() => { clearInterval(/** @type {any} */ (window).timer); return /** @type {any} */ (window).gaps; });
-  console.log(`1000 replicates in ${seconds.toFixed(1)} s: longest timer gap ${gaps.timer.toFixed(1)} ms, ` +
-    `longest key wait ${gaps.key.toFixed(1)} ms over ${gaps.presses} presses`);
-  assert.ok(seconds > 1, 'the experiment ran long enough to measure');
-  assert.ok(gaps.presses > 10, `${gaps.presses} key presses`);
-  assert.ok(gaps.timer < 100, `a timer waited ${gaps.timer} ms`);
-  assert.ok(gaps.key < 100, `a key press waited ${gaps.key} ms`);
+  await assertAnswersWhileWorking(page, control('repeat', 'Button1'), 'data-replicating', '1000 replicates');
   assert.match(await page.textContent(control('repeat', 'Label2')) ?? '', /^1000 of 1000 replicates/);
   await context.close();
 });

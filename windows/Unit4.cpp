@@ -17,7 +17,6 @@
 #include "ReplicateDrawing.h"
 #include "RunCommand.h"
 #include "RunLink.h"
-#include "TApplication.h"
 #include "Unit1.h"
 #include "WebAddress.h"
 
@@ -41,15 +40,7 @@ TForm4::TForm4(const TForm1& main) : TForm(platform::FormLayoutOf(drawing::Repea
     CloseOnEscape();
     Image1->SetSentence(QString::fromUtf8(kNoExperiment));
     Progress1->SetProgress(0, 1, QString::fromUtf8(kNoExperiment));
-    takeTimer_.setInterval(kTakeInterval);
-    connect(&takeTimer_, &QTimer::timeout, this, &TForm4::TakeResults);
     EnableButtons();
-}
-
-TForm4::~TForm4() {
-    takeTimer_.stop();
-    worker_.Stop();
-    worker_.Join();
 }
 
 void TForm4::TakeControls() {
@@ -83,7 +74,7 @@ void TForm4::TakeControls() {
 }
 
 void TForm4::Button1Click() {
-    if (running_) return;
+    if (Running()) return;
     const std::uint32_t count = ReplicateCount(Edit1->text());
     BegunExperiment begun{main_.BoxTexts(), main_.DecimalSeparator().toStdString(),
                           fixedSeed_.value_or(RandomSource::ClockSeed()), count};
@@ -95,10 +86,7 @@ void TForm4::Button1Click() {
     tally_.reset();
     histogram_.reset();
     csvLines_.clear();
-    worker_.Start(std::move(experiment), parameters);
-    running_ = true;
-    clock_.start();
-    takeTimer_.start();
+    worker_.Run(std::move(experiment), parameters);
     EnableButtons();
     ShowPicture();
     ShowProgress();
@@ -132,16 +120,11 @@ void TForm4::Button8Click() { close(); }
 std::string TForm4::Csv() const { return begun_ ? ReplicateCsvHeader() + csvLines_ : std::string(); }
 
 void TForm4::closeEvent(QCloseEvent* event) {
-    if (running_) {
-        worker_.Stop();
-        worker_.Join();
-        TakeResults();
-    }
+    if (Running()) worker_.Finish();
     TForm::closeEvent(event);
 }
 
-void TForm4::TakeResults() {
-    ReplicateWorker::Batch batch = worker_.Take();
+void TForm4::TakeResults(ReplicateBatch batch, bool ended) {
     const bool prepared = batch.Tally.has_value();
     if (prepared) {
         tally_ = std::move(batch.Tally);
@@ -152,8 +135,8 @@ void TForm4::TakeResults() {
         histogram_->Add(result);
         csvLines_ += ReplicateCsvLine(result);
     }
-    if (batch.Finished) {
-        EndExperiment(batch.Error);
+    if (ended) {
+        EndExperiment();
         return;
     }
     if (batch.Results.empty() && !prepared) return;
@@ -162,27 +145,16 @@ void TForm4::TakeResults() {
     ShowProgress();
 }
 
-void TForm4::EndExperiment(const std::exception_ptr& error) {
-    worker_.Join();
-    takeTimer_.stop();
-    endSeconds_ = ElapsedSeconds();
-    running_ = false;
+void TForm4::EndExperiment() {
     EnableButtons();
     ShowPicture();
     ShowProgress();
     emit ExperimentEnded();
-    if (!error) return;
-    // A timer's slot runs inside Qt's code, built without exception support.
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        platform::TApplication::ShowException(failure);
-    }
 }
 
 void TForm4::ShowProgress() {
     const auto done = static_cast<std::uint32_t>(tally_ ? tally_->Replicates() : 0);
-    const QString text = Text(drawing::ReplicateProgressText(done, begun_->Count, ElapsedSeconds()));
+    const QString text = Text(drawing::ReplicateProgressText(done, begun_->Count, worker_.Seconds()));
     Label2->SetCaption(text);
     Progress1->SetProgress(static_cast<int>(done), static_cast<int>(begun_->Count), text);
 }
@@ -191,13 +163,13 @@ void TForm4::ShowPicture() {
     pictureShown_.start();
     if (!tally_) {
         // An experiment that failed before its theory was there has nothing to show.
-        Image1->SetSentence(QString::fromUtf8(running_ ? kPreparing : kNoExperiment));
+        Image1->SetSentence(QString::fromUtf8(Running() ? kPreparing : kNoExperiment));
         Image1->PaintNow();
         emit PictureShown(Image1->accessibleDescription());
         return;
     }
     const std::uint32_t requested = begun_->Count;
-    const bool running = running_;
+    const bool running = Running();
     // The tally and the histogram change only on this thread, between two
     // takes: the picture painted now is the one described.
     Image1->SetPicture(
@@ -212,15 +184,10 @@ void TForm4::ShowPicture() {
 void TForm4::EnableButtons() {
     const bool stopHadFocus = Button2->hasFocus();
     // Stop first: the focus leaving a disabled Run falls on it.
-    Button2->setEnabled(running_);
-    Button1->setEnabled(!running_);
-    if (stopHadFocus && !running_) Button1->setFocus(Qt::OtherFocusReason);
+    Button2->setEnabled(Running());
+    Button1->setEnabled(!Running());
+    if (stopHadFocus && !Running()) Button1->setFocus(Qt::OtherFocusReason);
     for (platform::TButton* copy : {Button5, Button6, Button7}) copy->setEnabled(begun_.has_value());
-}
-
-double TForm4::ElapsedSeconds() const {
-    if (!running_) return endSeconds_;
-    return static_cast<double>(clock_.nsecsElapsed()) / 1e9;
 }
 
 }  // namespace kirvo

@@ -3,11 +3,11 @@
 
 #include <QElapsedTimer>
 #include <QString>
-#include <QTimer>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "AbsorptionHistogram.h"
 #include "ReplicateTally.h"
@@ -51,8 +51,6 @@ public:
 
     // Builds the window hidden at its designed place; main: the window whose boxes it repeats.
     explicit TForm4(const TForm1& main);
-    // Stops an experiment still going and waits for it.
-    ~TForm4() override;
     TForm4(const TForm4&) = delete;
     TForm4& operator=(const TForm4&) = delete;
 
@@ -78,7 +76,7 @@ public:
     // Every experiment starts from seed instead of the clock; none: the clock.
     void UseSeed(std::optional<std::uint64_t> seed) { fixedSeed_ = seed; }
     // Whether an experiment is going on.
-    bool Running() const { return running_; }
+    bool Running() const { return worker_.Running(); }
     // The experiment begun last; none before the first.
     const std::optional<BegunExperiment>& Begun() const { return begun_; }
     // The tally of the replicates done; none before the first experiment,
@@ -114,18 +112,16 @@ protected:
 private:
     // Takes the controls the builder made, wires them and names them for assistive technology.
     void TakeControls();
-    // Adds the results that arrived; at the experiment's end, ends it.
-    void TakeResults();
-    // The end of the experiment: buttons back, the last picture, an error in the error box.
-    void EndExperiment(const std::exception_ptr& error);
+    // Adds the results that arrived; at the experiment's end (ended), ends it.
+    void TakeResults(ReplicateBatch batch, bool ended);
+    // The end of the experiment: buttons back, the last picture and progress.
+    void EndExperiment();
     // Progress bar and Label2 for the replicates done.
     void ShowProgress();
     // The picture and its description of the replicates done, painted at once.
     void ShowPicture();
     // Run while no experiment goes on, Stop only while one does, the copies once one began.
     void EnableButtons();
-    // Seconds since the experiment began, as measured at its end once it ended.
-    double ElapsedSeconds() const;
 
     const TForm1& main_;                          // whose boxes the experiments repeat
     std::optional<std::uint64_t> fixedSeed_;      // every experiment's seed; none: the clock
@@ -133,12 +129,9 @@ private:
     std::optional<ReplicateTally> tally_;         // its replicates done; none until the worker made it
     std::optional<AbsorptionHistogram> histogram_;  // when their demes were fixed and lost; as tally_
     std::string csvLines_;                        // their CSV lines, in replicate order
-    bool running_ = false;                        // an experiment is going on
-    QElapsedTimer clock_;                         // since the experiment began
-    double endSeconds_ = 0.0;                     // ElapsedSeconds at the experiment's end
     QElapsedTimer pictureShown_;                  // since the last picture
-    QTimer takeTimer_;                            // takes the results while an experiment goes on
-    ReplicateWorker worker_;                      // runs the experiment; last, so it stops first
+    // Runs the experiment and hands its results over every kTakeInterval ms; last, so it stops first.
+    ReplicateWorker worker_{kTakeInterval, [this](ReplicateBatch batch, bool ended) { TakeResults(std::move(batch), ended); }};
 };
 
 }  // namespace kirvo

@@ -3,10 +3,10 @@
 
 #include <QElapsedTimer>
 #include <QString>
-#include <QTimer>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ClassPool.h"
 #include "PoolWorker.h"
@@ -45,8 +45,6 @@ public:
     // Builds the window hidden at its designed place; main: the window whose
     // decimal separator the links' Initial Q is read with.
     explicit TForm5(const TForm1& main);
-    // Stops a replay still going and waits for it.
-    ~TForm5() override;
     TForm5(const TForm5&) = delete;
     TForm5& operator=(const TForm5&) = delete;
 
@@ -66,7 +64,7 @@ public:
     void Button7Click();
 
     // Whether a replay is going on.
-    bool Running() const { return running_; }
+    bool Running() const { return worker_.Running(); }
     // The links read at the last Replay with the runs replayed so far; none before the first.
     const std::optional<ClassPool>& Pool() const { return pool_; }
 
@@ -97,27 +95,24 @@ protected:
 private:
     // Takes the controls the builder made, wires them and names them for assistive technology.
     void TakeControls();
-    // Adds the runs that arrived; at the replay's end, ends it.
-    void TakeResults();
-    // The end of the replay: buttons back, the last picture, an error in the error box.
-    void EndReplay(const std::exception_ptr& error);
+    // Adds the runs that arrived; at the replay's end (ended), ends it.
+    void TakeResults(PoolBatch batch, bool ended);
+    // The end of the replay: buttons back, the last table, picture and progress.
+    void EndReplay();
     // Progress bar and Label2 for the runs replayed.
     void ShowProgress();
     // The table and the picture of the runs replayed, painted at once.
     void ShowResults();
     // Replay and Open File… while no replay goes on, Stop only while one does, the copies once a pool is there.
     void EnableButtons();
-    // Seconds since the replay began, as measured at its end once it ended.
+    // Seconds the replay took so far; 0 when the links name no run.
     double ElapsedSeconds() const;
 
     const TForm1& main_;              // whose decimal separator the links are read with
     std::optional<ClassPool> pool_;   // the links read last and the runs added; none before the first Replay
-    bool running_ = false;            // a replay is going on
-    QElapsedTimer clock_;             // since the replay began
-    double endSeconds_ = 0.0;         // ElapsedSeconds at the replay's end
     QElapsedTimer pictureShown_;      // since the last picture
-    QTimer takeTimer_;                // takes the runs while a replay goes on
-    PoolWorker worker_;               // replays; last, so it stops first
+    // Replays and hands the runs over every kTakeInterval ms; last, so it stops first.
+    PoolWorker worker_{kTakeInterval, [this](PoolBatch batch, bool ended) { TakeResults(std::move(batch), ended); }};
 };
 
 }  // namespace kirvo

@@ -1,8 +1,6 @@
 #include "Unit4.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <memory>
@@ -11,7 +9,6 @@
 
 #include "FormBuilder.h"
 #include "WholeNumber.h"
-#include "PictureDialog.h"
 #include "RandomSource.h"
 #include "ReplicateCsv.h"
 #include "ReplicateDrawing.h"
@@ -35,7 +32,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TForm4::TForm4(const TForm1& main) : TForm(platform::FormLayoutOf(drawing::RepeatWindowLayout())), main_(main) {
+TForm4::TForm4(const TForm1& main) : ExperimentForm(platform::FormLayoutOf(drawing::RepeatWindowLayout())), main_(main) {
     TakeControls();
     CloseOnEscape();
     Image1->SetSentence(QString::fromUtf8(kNoExperiment));
@@ -94,25 +91,24 @@ void TForm4::Button1Click() {
 
 void TForm4::Button2Click() { worker_.Stop(); }
 
-void TForm4::Button3Click() { QGuiApplication::clipboard()->setImage(Image1->Image()); }
+void TForm4::Button3Click() { CopyPicture(); }
 
-void TForm4::Button4Click() { PictureDialog::SaveImage(*this, *Image1); }
+void TForm4::Button4Click() { SavePicture(); }
 
 void TForm4::Button5Click() {
-    if (begun_) QGuiApplication::clipboard()->setText(Text(Csv()));
+    if (begun_) CopyText(Csv());
 }
 
 void TForm4::Button6Click() {
     if (!begun_) return;
     const std::string link =
         WebAddress().append(LinkFragment(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator, begun_->Count));
-    QGuiApplication::clipboard()->setText(Text(link));
+    CopyText(link);
 }
 
 void TForm4::Button7Click() {
     if (!begun_) return;
-    QGuiApplication::clipboard()->setText(
-        Text(RunCommand(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator, begun_->Count)));
+    CopyText(RunCommand(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator, begun_->Count));
 }
 
 void TForm4::Button8Click() { close(); }
@@ -141,7 +137,7 @@ void TForm4::TakeResults(ReplicateBatch batch, bool ended) {
     }
     if (batch.Results.empty() && !prepared) return;
     // The theory's arrival ends the picture that waits for it at once.
-    if (prepared || pictureShown_.elapsed() >= kPictureInterval) ShowPicture();
+    if (prepared || PictureDue()) ShowPicture();
     ShowProgress();
 }
 
@@ -160,33 +156,26 @@ void TForm4::ShowProgress() {
 }
 
 void TForm4::ShowPicture() {
-    pictureShown_.start();
-    if (!tally_) {
-        // An experiment that failed before its theory was there has nothing to show.
-        Image1->SetSentence(QString::fromUtf8(Running() ? kPreparing : kNoExperiment));
-        Image1->PaintNow();
-        emit PictureShown(Image1->accessibleDescription());
-        return;
-    }
-    const std::uint32_t requested = begun_->Count;
-    const bool running = Running();
-    // The tally and the histogram change only on this thread, between two
-    // takes: the picture painted now is the one described.
-    Image1->SetPicture(
-        [this, requested, running](const drawing::TextMeasure& measure) {
-            return drawing::ReplicateDrawing(*tally_, *histogram_, requested, measure, running);
-        },
-        Text(drawing::ReplicateDescription(*tally_, *histogram_, requested, running)));
-    Image1->PaintNow();
-    emit PictureShown(Image1->accessibleDescription());
+    Redraw([this] {
+        if (!tally_) {
+            // An experiment that failed before its theory was there has nothing to show.
+            Image1->SetSentence(QString::fromUtf8(Running() ? kPreparing : kNoExperiment));
+            return;
+        }
+        const std::uint32_t requested = begun_->Count;
+        const bool running = Running();
+        // The tally and the histogram change only on this thread, between two
+        // takes: the picture painted now is the one described.
+        Image1->SetPicture(
+            [this, requested, running](const drawing::TextMeasure& measure) {
+                return drawing::ReplicateDrawing(*tally_, *histogram_, requested, measure, running);
+            },
+            Text(drawing::ReplicateDescription(*tally_, *histogram_, requested, running)));
+    });
 }
 
 void TForm4::EnableButtons() {
-    const bool stopHadFocus = Button2->hasFocus();
-    // Stop first: the focus leaving a disabled Run falls on it.
-    Button2->setEnabled(Running());
-    Button1->setEnabled(!Running());
-    if (stopHadFocus && !Running()) Button1->setFocus(Qt::OtherFocusReason);
+    EnableRunAndStop(*Button1, *Button2, Running());
     for (platform::TButton* copy : {Button5, Button6, Button7}) copy->setEnabled(begun_.has_value());
 }
 

@@ -1,7 +1,6 @@
 // The "Repeat Run" window: the main window's run repeated many times.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 
 #include <cstdint>
@@ -10,12 +9,11 @@
 #include <utility>
 
 #include "AbsorptionHistogram.h"
+#include "ExperimentForm.h"
 #include "ReplicateTally.h"
 #include "ReplicateWorker.h"
 #include "TButton.h"
 #include "TEdit.h"
-#include "TForm.h"
-#include "TImage.h"
 #include "TLabel.h"
 #include "TProgressBar.h"
 
@@ -37,17 +35,13 @@ struct BegunExperiment {
 // the experiment's picture (ReplicateDrawing), and Copy Picture, Save Picture
 // As…, Copy CSV, Copy Link, Copy Command and Close. It is not modal;
 // closing it (Close, Escape, the close box) stops the experiment and hides it.
-class TForm4 : public platform::TForm {
+class TForm4 : public ExperimentForm {
     Q_OBJECT
 public:
     // What the window shows before its first experiment.
     static constexpr const char* kNoExperiment = "No replicates run yet.";
     // What the picture shows while the experiment's theory is worked out, before the first replicate.
     static constexpr const char* kPreparing = "Working out what theory expects…";
-    // Time between two takes of the results that arrived, ms.
-    static constexpr int kTakeInterval = 100;
-    // Least time between two pictures of an experiment going on, ms.
-    static constexpr qint64 kPictureInterval = 200;
 
     // Builds the window hidden at its designed place; main: the window whose boxes it repeats.
     explicit TForm4(const TForm1& main);
@@ -91,7 +85,7 @@ public:
     platform::TButton* Button2 = nullptr;        // "Stop"
     platform::TProgressBar* Progress1 = nullptr; // replicates done of those asked for
     platform::TLabel* Label2 = nullptr;          // the progress in words
-    platform::TImage* Image1 = nullptr;          // the experiment's summary and histogram
+    // Image1 (ExperimentForm's) shows the experiment's summary and histogram.
     platform::TButton* Button3 = nullptr;        // "Copy Picture"
     platform::TButton* Button4 = nullptr;        // "Save Picture As…"
     platform::TButton* Button5 = nullptr;        // "Copy CSV"
@@ -102,8 +96,6 @@ public:
 signals:
     // The experiment has ended: every replicate done, stopped, or failed.
     void ExperimentEnded();
-    // A new picture is shown, described by description.
-    void PictureShown(const QString& description);
 
 protected:
     // Stops the experiment and takes what it finished before the window hides.
@@ -129,7 +121,6 @@ private:
     std::optional<ReplicateTally> tally_;         // its replicates done; none until the worker made it
     std::optional<AbsorptionHistogram> histogram_;  // when their demes were fixed and lost; as tally_
     std::string csvLines_;                        // their CSV lines, in replicate order
-    QElapsedTimer pictureShown_;                  // since the last picture
     // Runs the experiment and hands its results over every kTakeInterval ms; last, so it stops first.
     ReplicateWorker worker_{kTakeInterval, [this](ReplicateBatch batch, bool ended) { TakeResults(std::move(batch), ended); }};
 };

@@ -1,8 +1,6 @@
 #include "Unit5.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QShortcut>
 
 #include <algorithm>
@@ -11,7 +9,6 @@
 
 #include "FormBuilder.h"
 #include "LinkFileDialog.h"
-#include "PictureDialog.h"
 #include "PoolCsv.h"
 #include "PoolDrawing.h"
 #include "PoolReport.h"
@@ -35,7 +32,7 @@ QStringList Texts(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-TForm5::TForm5(const TForm1& main) : TForm(platform::FormLayoutOf(drawing::ClassWindowLayout())), main_(main) {
+TForm5::TForm5(const TForm1& main) : ExperimentForm(platform::FormLayoutOf(drawing::ClassWindowLayout())), main_(main) {
     TakeControls();
     CloseOnEscape();
     Image1->SetSentence(QString::fromUtf8(kNoReplay));
@@ -101,12 +98,12 @@ void TForm5::Button2Click() {
 
 void TForm5::Button3Click() { worker_.Stop(); }
 
-void TForm5::Button4Click() { QGuiApplication::clipboard()->setImage(Image1->Image()); }
+void TForm5::Button4Click() { CopyPicture(); }
 
-void TForm5::Button5Click() { PictureDialog::SaveImage(*this, *Image1); }
+void TForm5::Button5Click() { SavePicture(); }
 
 void TForm5::Button6Click() {
-    if (pool_) QGuiApplication::clipboard()->setText(Text(PoolCsv(*pool_)));
+    if (pool_) CopyText(PoolCsv(*pool_));
 }
 
 void TForm5::Button7Click() { close(); }
@@ -126,7 +123,7 @@ void TForm5::TakeResults(PoolBatch batch, bool ended) {
         return;
     }
     if (batch.Runs.empty() && !prepared) return;
-    if (prepared || pictureShown_.elapsed() >= kPictureInterval) ShowResults();
+    if (prepared || PictureDue()) ShowResults();
     ShowProgress();
 }
 
@@ -144,27 +141,24 @@ void TForm5::ShowProgress() {
 }
 
 void TForm5::ShowResults() {
-    pictureShown_.start();
-    QList<QStringList> rows;
-    for (const std::vector<std::string>& row : drawing::PoolTableRows(*pool_)) rows << Texts(row);
-    Table1->SetRows(Texts(drawing::PoolTableHeadings()), rows);
-    const bool running = Running();
-    // The pool changes only on this thread, between two takes: the picture
-    // painted now is the one described.
-    Image1->SetPicture(
-        [this, running](const drawing::TextMeasure& measure) { return drawing::PoolDrawing(*pool_, measure, running); },
-        Text(drawing::PoolDescription(*pool_, running)));
-    Image1->PaintNow();
-    emit PictureShown(Image1->accessibleDescription());
+    Redraw([this] {
+        QList<QStringList> rows;
+        for (const std::vector<std::string>& row : drawing::PoolTableRows(*pool_)) rows << Texts(row);
+        Table1->SetRows(Texts(drawing::PoolTableHeadings()), rows);
+        const bool running = Running();
+        // The pool changes only on this thread, between two takes: the picture
+        // painted now is the one described.
+        Image1->SetPicture(
+            [this, running](const drawing::TextMeasure& measure) {
+                return drawing::PoolDrawing(*pool_, measure, running);
+            },
+            Text(drawing::PoolDescription(*pool_, running)));
+    });
 }
 
 void TForm5::EnableButtons() {
-    const bool stopHadFocus = Button3->hasFocus();
-    // Stop first: the focus leaving a disabled Replay falls on it.
-    Button3->setEnabled(Running());
-    Button2->setEnabled(!Running());
+    EnableRunAndStop(*Button2, *Button3, Running());
     Button1->setEnabled(!Running());
-    if (stopHadFocus && !Running()) Button2->setFocus(Qt::OtherFocusReason);
     Button6->setEnabled(pool_.has_value());
 }
 

@@ -1,7 +1,6 @@
 // The "Class Experiment" window: a class's run links replayed and pooled.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 
 #include <optional>
@@ -9,10 +8,9 @@
 #include <utility>
 
 #include "ClassPool.h"
+#include "ExperimentForm.h"
 #include "PoolWorker.h"
 #include "TButton.h"
-#include "TForm.h"
-#include "TImage.h"
 #include "TLabel.h"
 #include "TMemo.h"
 #include "TProgressBar.h"
@@ -30,17 +28,13 @@ class TForm1;
 // Picture, Save Picture As…, Copy CSV and Close. Enter in the box starts a
 // new line; Ctrl+Enter anywhere in the window replays. It is not modal;
 // closing it (Close, Escape, the close box) stops the replay and hides it.
-class TForm5 : public platform::TForm {
+class TForm5 : public ExperimentForm {
     Q_OBJECT
 public:
     // What the window shows before its first replay.
     static constexpr const char* kNoReplay = "No links replayed yet.";
     // What assistive technology calls the table.
     static constexpr const char* kTableName = "Links and their runs";
-    // Time between two takes of the runs that arrived, ms.
-    static constexpr int kTakeInterval = 100;
-    // Least time between two pictures and tables of a replay going on, ms.
-    static constexpr qint64 kPictureInterval = 200;
 
     // Builds the window hidden at its designed place; main: the window whose
     // decimal separator the links' Initial Q is read with.
@@ -76,7 +70,7 @@ public:
     platform::TProgressBar* Progress1 = nullptr; // runs replayed of those to replay
     platform::TLabel* Label2 = nullptr;          // the progress in words
     platform::TTable* Table1 = nullptr;          // a row per link line
-    platform::TImage* Image1 = nullptr;          // the pooled picture
+    // Image1 (ExperimentForm's) shows the pooled picture.
     platform::TButton* Button4 = nullptr;        // "Copy Picture"
     platform::TButton* Button5 = nullptr;        // "Save Picture As…"
     platform::TButton* Button6 = nullptr;        // "Copy CSV"
@@ -85,8 +79,6 @@ public:
 signals:
     // The replay has ended: every run replayed, stopped, or failed.
     void ReplayEnded();
-    // A new picture is shown, described by description.
-    void PictureShown(const QString& description);
 
 protected:
     // Stops the replay and takes what it finished before the window hides.
@@ -110,7 +102,6 @@ private:
 
     const TForm1& main_;              // whose decimal separator the links are read with
     std::optional<ClassPool> pool_;   // the links read last and the runs added; none before the first Replay
-    QElapsedTimer pictureShown_;      // since the last picture
     // Replays and hands the runs over every kTakeInterval ms; last, so it stops first.
     PoolWorker worker_{kTakeInterval, [this](PoolBatch batch, bool ended) { TakeResults(std::move(batch), ended); }};
 };

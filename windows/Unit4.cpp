@@ -1,8 +1,6 @@
 #include "Unit4.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <memory>
@@ -11,13 +9,11 @@
 
 #include "FormBuilder.h"
 #include "WholeNumber.h"
-#include "PictureDialog.h"
 #include "RandomSource.h"
 #include "ReplicateCsv.h"
 #include "ReplicateDrawing.h"
 #include "RunCommand.h"
 #include "RunLink.h"
-#include "TApplication.h"
 #include "Unit1.h"
 #include "WebAddress.h"
 
@@ -36,20 +32,12 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TForm4::TForm4(const TForm1& main) : TForm(platform::FormLayoutOf(drawing::RepeatWindowLayout())), main_(main) {
+TForm4::TForm4(const TForm1& main) : ExperimentForm(platform::FormLayoutOf(drawing::RepeatWindowLayout())), main_(main) {
     TakeControls();
     CloseOnEscape();
     Image1->SetSentence(QString::fromUtf8(kNoExperiment));
     Progress1->SetProgress(0, 1, QString::fromUtf8(kNoExperiment));
-    takeTimer_.setInterval(kTakeInterval);
-    connect(&takeTimer_, &QTimer::timeout, this, &TForm4::TakeResults);
     EnableButtons();
-}
-
-TForm4::~TForm4() {
-    takeTimer_.stop();
-    worker_.Stop();
-    worker_.Join();
 }
 
 void TForm4::TakeControls() {
@@ -83,7 +71,7 @@ void TForm4::TakeControls() {
 }
 
 void TForm4::Button1Click() {
-    if (running_) return;
+    if (Running()) return;
     const std::uint32_t count = ReplicateCount(Edit1->text());
     BegunExperiment begun{main_.BoxTexts(), main_.DecimalSeparator().toStdString(),
                           fixedSeed_.value_or(RandomSource::ClockSeed()), count};
@@ -95,10 +83,7 @@ void TForm4::Button1Click() {
     tally_.reset();
     histogram_.reset();
     csvLines_.clear();
-    worker_.Start(std::move(experiment), parameters);
-    running_ = true;
-    clock_.start();
-    takeTimer_.start();
+    worker_.Run(std::move(experiment), parameters);
     EnableButtons();
     ShowPicture();
     ShowProgress();
@@ -106,25 +91,24 @@ void TForm4::Button1Click() {
 
 void TForm4::Button2Click() { worker_.Stop(); }
 
-void TForm4::Button3Click() { QGuiApplication::clipboard()->setImage(Image1->Image()); }
+void TForm4::Button3Click() { CopyPicture(); }
 
-void TForm4::Button4Click() { PictureDialog::SaveImage(*this, *Image1); }
+void TForm4::Button4Click() { SavePicture(); }
 
 void TForm4::Button5Click() {
-    if (begun_) QGuiApplication::clipboard()->setText(Text(Csv()));
+    if (begun_) CopyText(Csv());
 }
 
 void TForm4::Button6Click() {
     if (!begun_) return;
     const std::string link =
         WebAddress().append(LinkFragment(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator, begun_->Count));
-    QGuiApplication::clipboard()->setText(Text(link));
+    CopyText(link);
 }
 
 void TForm4::Button7Click() {
     if (!begun_) return;
-    QGuiApplication::clipboard()->setText(
-        Text(RunCommand(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator, begun_->Count)));
+    CopyText(RunCommand(begun_->Texts, begun_->BaseSeed, begun_->DecimalSeparator, begun_->Count));
 }
 
 void TForm4::Button8Click() { close(); }
@@ -132,16 +116,11 @@ void TForm4::Button8Click() { close(); }
 std::string TForm4::Csv() const { return begun_ ? ReplicateCsvHeader() + csvLines_ : std::string(); }
 
 void TForm4::closeEvent(QCloseEvent* event) {
-    if (running_) {
-        worker_.Stop();
-        worker_.Join();
-        TakeResults();
-    }
+    if (Running()) worker_.Finish();
     TForm::closeEvent(event);
 }
 
-void TForm4::TakeResults() {
-    ReplicateWorker::Batch batch = worker_.Take();
+void TForm4::TakeResults(ReplicateBatch batch, bool ended) {
     const bool prepared = batch.Tally.has_value();
     if (prepared) {
         tally_ = std::move(batch.Tally);
@@ -152,75 +131,52 @@ void TForm4::TakeResults() {
         histogram_->Add(result);
         csvLines_ += ReplicateCsvLine(result);
     }
-    if (batch.Finished) {
-        EndExperiment(batch.Error);
+    if (ended) {
+        EndExperiment();
         return;
     }
     if (batch.Results.empty() && !prepared) return;
     // The theory's arrival ends the picture that waits for it at once.
-    if (prepared || pictureShown_.elapsed() >= kPictureInterval) ShowPicture();
+    if (prepared || PictureDue()) ShowPicture();
     ShowProgress();
 }
 
-void TForm4::EndExperiment(const std::exception_ptr& error) {
-    worker_.Join();
-    takeTimer_.stop();
-    endSeconds_ = ElapsedSeconds();
-    running_ = false;
+void TForm4::EndExperiment() {
     EnableButtons();
     ShowPicture();
     ShowProgress();
     emit ExperimentEnded();
-    if (!error) return;
-    // A timer's slot runs inside Qt's code, built without exception support.
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        platform::TApplication::ShowException(failure);
-    }
 }
 
 void TForm4::ShowProgress() {
     const auto done = static_cast<std::uint32_t>(tally_ ? tally_->Replicates() : 0);
-    const QString text = Text(drawing::ReplicateProgressText(done, begun_->Count, ElapsedSeconds()));
+    const QString text = Text(drawing::ReplicateProgressText(done, begun_->Count, worker_.Seconds()));
     Label2->SetCaption(text);
     Progress1->SetProgress(static_cast<int>(done), static_cast<int>(begun_->Count), text);
 }
 
 void TForm4::ShowPicture() {
-    pictureShown_.start();
-    if (!tally_) {
-        // An experiment that failed before its theory was there has nothing to show.
-        Image1->SetSentence(QString::fromUtf8(running_ ? kPreparing : kNoExperiment));
-        Image1->PaintNow();
-        emit PictureShown(Image1->accessibleDescription());
-        return;
-    }
-    const std::uint32_t requested = begun_->Count;
-    const bool running = running_;
-    // The tally and the histogram change only on this thread, between two
-    // takes: the picture painted now is the one described.
-    Image1->SetPicture(
-        [this, requested, running](const drawing::TextMeasure& measure) {
-            return drawing::ReplicateDrawing(*tally_, *histogram_, requested, measure, running);
-        },
-        Text(drawing::ReplicateDescription(*tally_, *histogram_, requested, running)));
-    Image1->PaintNow();
-    emit PictureShown(Image1->accessibleDescription());
+    Redraw([this] {
+        if (!tally_) {
+            // An experiment that failed before its theory was there has nothing to show.
+            Image1->SetSentence(QString::fromUtf8(Running() ? kPreparing : kNoExperiment));
+            return;
+        }
+        const std::uint32_t requested = begun_->Count;
+        const bool running = Running();
+        // The tally and the histogram change only on this thread, between two
+        // takes: the picture painted now is the one described.
+        Image1->SetPicture(
+            [this, requested, running](const drawing::TextMeasure& measure) {
+                return drawing::ReplicateDrawing(*tally_, *histogram_, requested, measure, running);
+            },
+            Text(drawing::ReplicateDescription(*tally_, *histogram_, requested, running)));
+    });
 }
 
 void TForm4::EnableButtons() {
-    const bool stopHadFocus = Button2->hasFocus();
-    // Stop first: the focus leaving a disabled Run falls on it.
-    Button2->setEnabled(running_);
-    Button1->setEnabled(!running_);
-    if (stopHadFocus && !running_) Button1->setFocus(Qt::OtherFocusReason);
+    EnableRunAndStop(*Button1, *Button2, Running());
     for (platform::TButton* copy : {Button5, Button6, Button7}) copy->setEnabled(begun_.has_value());
-}
-
-double TForm4::ElapsedSeconds() const {
-    if (!running_) return endSeconds_;
-    return static_cast<double>(clock_.nsecsElapsed()) / 1e9;
 }
 
 }  // namespace kirvo

@@ -1,21 +1,19 @@
 // The "Repeat Run" window: the main window's run repeated many times.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
-#include <QTimer>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "AbsorptionHistogram.h"
+#include "ExperimentForm.h"
 #include "ReplicateTally.h"
 #include "ReplicateWorker.h"
 #include "TButton.h"
 #include "TEdit.h"
-#include "TForm.h"
-#include "TImage.h"
 #include "TLabel.h"
 #include "TProgressBar.h"
 
@@ -37,22 +35,16 @@ struct BegunExperiment {
 // the experiment's picture (ReplicateDrawing), and Copy Picture, Save Picture
 // As…, Copy CSV, Copy Link, Copy Command and Close. It is not modal;
 // closing it (Close, Escape, the close box) stops the experiment and hides it.
-class TForm4 : public platform::TForm {
+class TForm4 : public ExperimentForm {
     Q_OBJECT
 public:
     // What the window shows before its first experiment.
     static constexpr const char* kNoExperiment = "No replicates run yet.";
     // What the picture shows while the experiment's theory is worked out, before the first replicate.
     static constexpr const char* kPreparing = "Working out what theory expects…";
-    // Time between two takes of the results that arrived, ms.
-    static constexpr int kTakeInterval = 100;
-    // Least time between two pictures of an experiment going on, ms.
-    static constexpr qint64 kPictureInterval = 200;
 
     // Builds the window hidden at its designed place; main: the window whose boxes it repeats.
     explicit TForm4(const TForm1& main);
-    // Stops an experiment still going and waits for it.
-    ~TForm4() override;
     TForm4(const TForm4&) = delete;
     TForm4& operator=(const TForm4&) = delete;
 
@@ -78,7 +70,7 @@ public:
     // Every experiment starts from seed instead of the clock; none: the clock.
     void UseSeed(std::optional<std::uint64_t> seed) { fixedSeed_ = seed; }
     // Whether an experiment is going on.
-    bool Running() const { return running_; }
+    bool Running() const { return worker_.Running(); }
     // The experiment begun last; none before the first.
     const std::optional<BegunExperiment>& Begun() const { return begun_; }
     // The tally of the replicates done; none before the first experiment,
@@ -93,7 +85,7 @@ public:
     platform::TButton* Button2 = nullptr;        // "Stop"
     platform::TProgressBar* Progress1 = nullptr; // replicates done of those asked for
     platform::TLabel* Label2 = nullptr;          // the progress in words
-    platform::TImage* Image1 = nullptr;          // the experiment's summary and histogram
+    // Image1 (ExperimentForm's) shows the experiment's summary and histogram.
     platform::TButton* Button3 = nullptr;        // "Copy Picture"
     platform::TButton* Button4 = nullptr;        // "Save Picture As…"
     platform::TButton* Button5 = nullptr;        // "Copy CSV"
@@ -104,8 +96,6 @@ public:
 signals:
     // The experiment has ended: every replicate done, stopped, or failed.
     void ExperimentEnded();
-    // A new picture is shown, described by description.
-    void PictureShown(const QString& description);
 
 protected:
     // Stops the experiment and takes what it finished before the window hides.
@@ -114,18 +104,16 @@ protected:
 private:
     // Takes the controls the builder made, wires them and names them for assistive technology.
     void TakeControls();
-    // Adds the results that arrived; at the experiment's end, ends it.
-    void TakeResults();
-    // The end of the experiment: buttons back, the last picture, an error in the error box.
-    void EndExperiment(const std::exception_ptr& error);
+    // Adds the results that arrived; at the experiment's end (ended), ends it.
+    void TakeResults(ReplicateBatch batch, bool ended);
+    // The end of the experiment: buttons back, the last picture and progress.
+    void EndExperiment();
     // Progress bar and Label2 for the replicates done.
     void ShowProgress();
     // The picture and its description of the replicates done, painted at once.
     void ShowPicture();
     // Run while no experiment goes on, Stop only while one does, the copies once one began.
     void EnableButtons();
-    // Seconds since the experiment began, as measured at its end once it ended.
-    double ElapsedSeconds() const;
 
     const TForm1& main_;                          // whose boxes the experiments repeat
     std::optional<std::uint64_t> fixedSeed_;      // every experiment's seed; none: the clock
@@ -133,12 +121,8 @@ private:
     std::optional<ReplicateTally> tally_;         // its replicates done; none until the worker made it
     std::optional<AbsorptionHistogram> histogram_;  // when their demes were fixed and lost; as tally_
     std::string csvLines_;                        // their CSV lines, in replicate order
-    bool running_ = false;                        // an experiment is going on
-    QElapsedTimer clock_;                         // since the experiment began
-    double endSeconds_ = 0.0;                     // ElapsedSeconds at the experiment's end
-    QElapsedTimer pictureShown_;                  // since the last picture
-    QTimer takeTimer_;                            // takes the results while an experiment goes on
-    ReplicateWorker worker_;                      // runs the experiment; last, so it stops first
+    // Runs the experiment and hands its results over every kTakeInterval ms; last, so it stops first.
+    ReplicateWorker worker_{kTakeInterval, [this](ReplicateBatch batch, bool ended) { TakeResults(std::move(batch), ended); }};
 };
 
 }  // namespace kirvo

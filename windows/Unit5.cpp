@@ -1,8 +1,6 @@
 #include "Unit5.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QShortcut>
 
 #include <algorithm>
@@ -11,11 +9,9 @@
 
 #include "FormBuilder.h"
 #include "LinkFileDialog.h"
-#include "PictureDialog.h"
 #include "PoolCsv.h"
 #include "PoolDrawing.h"
 #include "PoolReport.h"
-#include "TApplication.h"
 #include "Unit1.h"
 #include "WholeNumber.h"
 
@@ -36,21 +32,13 @@ QStringList Texts(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-TForm5::TForm5(const TForm1& main) : TForm(platform::FormLayoutOf(drawing::ClassWindowLayout())), main_(main) {
+TForm5::TForm5(const TForm1& main) : ExperimentForm(platform::FormLayoutOf(drawing::ClassWindowLayout())), main_(main) {
     TakeControls();
     CloseOnEscape();
     Image1->SetSentence(QString::fromUtf8(kNoReplay));
     Progress1->SetProgress(0, 1, QString::fromUtf8(kNoReplay));
     Table1->SetRows(Texts(drawing::PoolTableHeadings()), {});
-    takeTimer_.setInterval(kTakeInterval);
-    connect(&takeTimer_, &QTimer::timeout, this, &TForm5::TakeResults);
     EnableButtons();
-}
-
-TForm5::~TForm5() {
-    takeTimer_.stop();
-    worker_.Stop();
-    worker_.Join();
 }
 
 void TForm5::TakeControls() {
@@ -90,7 +78,7 @@ void TForm5::TakeControls() {
 }
 
 void TForm5::Button1Click() {
-    if (running_) return;
+    if (Running()) return;
     const QString path = LinkFileDialog::Ask(*this);
     if (path.isEmpty()) return;
     Memo1->LoadFile(path);
@@ -98,74 +86,52 @@ void TForm5::Button1Click() {
 }
 
 void TForm5::Button2Click() {
-    if (running_) return;
+    if (Running()) return;
     pool_.emplace(Memo1->toPlainText().toStdString(), main_.DecimalSeparator().toStdString());
-    running_ = pool_->ReplayCount() > 0;
-    clock_.start();
-    endSeconds_ = 0.0;
-    if (running_) {
-        worker_.Start(*pool_, ThreadCount());
-        takeTimer_.start();
-    }
+    if (pool_->ReplayCount() > 0) worker_.Replay(*pool_, ThreadCount());
     EnableButtons();
     ShowResults();
     ShowProgress();
     // Lines that name no run are all there is: the table says why, at once.
-    if (!running_) emit ReplayEnded();
+    if (!Running()) emit ReplayEnded();
 }
 
 void TForm5::Button3Click() { worker_.Stop(); }
 
-void TForm5::Button4Click() { QGuiApplication::clipboard()->setImage(Image1->Image()); }
+void TForm5::Button4Click() { CopyPicture(); }
 
-void TForm5::Button5Click() { PictureDialog::SaveImage(*this, *Image1); }
+void TForm5::Button5Click() { SavePicture(); }
 
 void TForm5::Button6Click() {
-    if (pool_) QGuiApplication::clipboard()->setText(Text(PoolCsv(*pool_)));
+    if (pool_) CopyText(PoolCsv(*pool_));
 }
 
 void TForm5::Button7Click() { close(); }
 
 void TForm5::closeEvent(QCloseEvent* event) {
-    if (running_) {
-        worker_.Stop();
-        worker_.Join();
-        TakeResults();
-    }
+    if (Running()) worker_.Finish();
     TForm::closeEvent(event);
 }
 
-void TForm5::TakeResults() {
-    PoolWorker::Batch batch = worker_.Take();
+void TForm5::TakeResults(PoolBatch batch, bool ended) {
     const bool prepared = batch.Prepared.has_value();
     // The same links, no run added yet, and theory's expectations beside them.
     if (prepared) pool_ = std::move(batch.Prepared);
     for (const ClassRun& run : batch.Runs) pool_->Add(run);
-    if (batch.Finished) {
-        EndReplay(batch.Error);
+    if (ended) {
+        EndReplay();
         return;
     }
     if (batch.Runs.empty() && !prepared) return;
-    if (prepared || pictureShown_.elapsed() >= kPictureInterval) ShowResults();
+    if (prepared || PictureDue()) ShowResults();
     ShowProgress();
 }
 
-void TForm5::EndReplay(const std::exception_ptr& error) {
-    worker_.Join();
-    takeTimer_.stop();
-    endSeconds_ = ElapsedSeconds();
-    running_ = false;
+void TForm5::EndReplay() {
     EnableButtons();
     ShowResults();
     ShowProgress();
     emit ReplayEnded();
-    if (!error) return;
-    // A timer's slot runs inside Qt's code, built without exception support.
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        platform::TApplication::ShowException(failure);
-    }
 }
 
 void TForm5::ShowProgress() {
@@ -175,33 +141,27 @@ void TForm5::ShowProgress() {
 }
 
 void TForm5::ShowResults() {
-    pictureShown_.start();
-    QList<QStringList> rows;
-    for (const std::vector<std::string>& row : drawing::PoolTableRows(*pool_)) rows << Texts(row);
-    Table1->SetRows(Texts(drawing::PoolTableHeadings()), rows);
-    const bool running = running_;
-    // The pool changes only on this thread, between two takes: the picture
-    // painted now is the one described.
-    Image1->SetPicture(
-        [this, running](const drawing::TextMeasure& measure) { return drawing::PoolDrawing(*pool_, measure, running); },
-        Text(drawing::PoolDescription(*pool_, running)));
-    Image1->PaintNow();
-    emit PictureShown(Image1->accessibleDescription());
+    Redraw([this] {
+        QList<QStringList> rows;
+        for (const std::vector<std::string>& row : drawing::PoolTableRows(*pool_)) rows << Texts(row);
+        Table1->SetRows(Texts(drawing::PoolTableHeadings()), rows);
+        const bool running = Running();
+        // The pool changes only on this thread, between two takes: the picture
+        // painted now is the one described.
+        Image1->SetPicture(
+            [this, running](const drawing::TextMeasure& measure) {
+                return drawing::PoolDrawing(*pool_, measure, running);
+            },
+            Text(drawing::PoolDescription(*pool_, running)));
+    });
 }
 
 void TForm5::EnableButtons() {
-    const bool stopHadFocus = Button3->hasFocus();
-    // Stop first: the focus leaving a disabled Replay falls on it.
-    Button3->setEnabled(running_);
-    Button2->setEnabled(!running_);
-    Button1->setEnabled(!running_);
-    if (stopHadFocus && !running_) Button2->setFocus(Qt::OtherFocusReason);
+    EnableRunAndStop(*Button2, *Button3, Running());
+    Button1->setEnabled(!Running());
     Button6->setEnabled(pool_.has_value());
 }
 
-double TForm5::ElapsedSeconds() const {
-    if (!running_) return endSeconds_;
-    return static_cast<double>(clock_.nsecsElapsed()) / 1e9;
-}
+double TForm5::ElapsedSeconds() const { return pool_->ReplayCount() > 0 ? worker_.Seconds() : 0.0; }
 
 }  // namespace kirvo

@@ -1,18 +1,16 @@
 // The "Class Experiment" window: a class's run links replayed and pooled.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
-#include <QTimer>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ClassPool.h"
+#include "ExperimentForm.h"
 #include "PoolWorker.h"
 #include "TButton.h"
-#include "TForm.h"
-#include "TImage.h"
 #include "TLabel.h"
 #include "TMemo.h"
 #include "TProgressBar.h"
@@ -30,23 +28,17 @@ class TForm1;
 // Picture, Save Picture As…, Copy CSV and Close. Enter in the box starts a
 // new line; Ctrl+Enter anywhere in the window replays. It is not modal;
 // closing it (Close, Escape, the close box) stops the replay and hides it.
-class TForm5 : public platform::TForm {
+class TForm5 : public ExperimentForm {
     Q_OBJECT
 public:
     // What the window shows before its first replay.
     static constexpr const char* kNoReplay = "No links replayed yet.";
     // What assistive technology calls the table.
     static constexpr const char* kTableName = "Links and their runs";
-    // Time between two takes of the runs that arrived, ms.
-    static constexpr int kTakeInterval = 100;
-    // Least time between two pictures and tables of a replay going on, ms.
-    static constexpr qint64 kPictureInterval = 200;
 
     // Builds the window hidden at its designed place; main: the window whose
     // decimal separator the links' Initial Q is read with.
     explicit TForm5(const TForm1& main);
-    // Stops a replay still going and waits for it.
-    ~TForm5() override;
     TForm5(const TForm5&) = delete;
     TForm5& operator=(const TForm5&) = delete;
 
@@ -66,7 +58,7 @@ public:
     void Button7Click();
 
     // Whether a replay is going on.
-    bool Running() const { return running_; }
+    bool Running() const { return worker_.Running(); }
     // The links read at the last Replay with the runs replayed so far; none before the first.
     const std::optional<ClassPool>& Pool() const { return pool_; }
 
@@ -78,7 +70,7 @@ public:
     platform::TProgressBar* Progress1 = nullptr; // runs replayed of those to replay
     platform::TLabel* Label2 = nullptr;          // the progress in words
     platform::TTable* Table1 = nullptr;          // a row per link line
-    platform::TImage* Image1 = nullptr;          // the pooled picture
+    // Image1 (ExperimentForm's) shows the pooled picture.
     platform::TButton* Button4 = nullptr;        // "Copy Picture"
     platform::TButton* Button5 = nullptr;        // "Save Picture As…"
     platform::TButton* Button6 = nullptr;        // "Copy CSV"
@@ -87,8 +79,6 @@ public:
 signals:
     // The replay has ended: every run replayed, stopped, or failed.
     void ReplayEnded();
-    // A new picture is shown, described by description.
-    void PictureShown(const QString& description);
 
 protected:
     // Stops the replay and takes what it finished before the window hides.
@@ -97,27 +87,23 @@ protected:
 private:
     // Takes the controls the builder made, wires them and names them for assistive technology.
     void TakeControls();
-    // Adds the runs that arrived; at the replay's end, ends it.
-    void TakeResults();
-    // The end of the replay: buttons back, the last picture, an error in the error box.
-    void EndReplay(const std::exception_ptr& error);
+    // Adds the runs that arrived; at the replay's end (ended), ends it.
+    void TakeResults(PoolBatch batch, bool ended);
+    // The end of the replay: buttons back, the last table, picture and progress.
+    void EndReplay();
     // Progress bar and Label2 for the runs replayed.
     void ShowProgress();
     // The table and the picture of the runs replayed, painted at once.
     void ShowResults();
     // Replay and Open File… while no replay goes on, Stop only while one does, the copies once a pool is there.
     void EnableButtons();
-    // Seconds since the replay began, as measured at its end once it ended.
+    // Seconds the replay took so far; 0 when the links name no run.
     double ElapsedSeconds() const;
 
     const TForm1& main_;              // whose decimal separator the links are read with
     std::optional<ClassPool> pool_;   // the links read last and the runs added; none before the first Replay
-    bool running_ = false;            // a replay is going on
-    QElapsedTimer clock_;             // since the replay began
-    double endSeconds_ = 0.0;         // ElapsedSeconds at the replay's end
-    QElapsedTimer pictureShown_;      // since the last picture
-    QTimer takeTimer_;                // takes the runs while a replay goes on
-    PoolWorker worker_;               // replays; last, so it stops first
+    // Replays and hands the runs over every kTakeInterval ms; last, so it stops first.
+    PoolWorker worker_{kTakeInterval, [this](PoolBatch batch, bool ended) { TakeResults(std::move(batch), ended); }};
 };
 
 }  // namespace kirvo

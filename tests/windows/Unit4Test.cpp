@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
 
 #include <string>
@@ -26,6 +25,7 @@
 #include "ReplicateExperiment.h"
 #include "ReplicateReport.h"
 #include "ReplicateTally.h"
+#include "StallWatch.h"
 #include "Unit1Fixture.h"
 #include "Unit4.h"
 
@@ -195,25 +195,15 @@ void Unit4Test::progressAdvancesToTheEnd() {
 void Unit4Test::windowAnswersWhileTheoryIsWorkedOut() {
     TForm4& repeat = Prepare(kSlowTheory);
     // The longest the window's thread went without answering a 10 ms timer, from the click to the end.
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, this, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
     QSignalSpy ended(&repeat, &TForm4::ExperimentEnded);
-    clock.start();
-    tick.start(10);
+    StallWatch stalls;
     QTest::mouseClick(repeat.Button1, Qt::LeftButton);
-    longest = std::max(longest, clock.elapsed());
-    last = clock.elapsed();
+    stalls.CallReturned();
     // Until the theory is there the picture says it is being worked out.
     QCOMPARE(repeat.Image1->accessibleDescription(), QString(TForm4::kPreparing));
     QVERIFY(!ended.isEmpty() || ended.wait(120000));
-    tick.stop();
-    QVERIFY2(longest < 500, qPrintable(QString("the window did not answer for %1 ms").arg(longest)));
+    stalls.Stop();
+    QVERIFY2(stalls.Longest() < 500, qPrintable(QString("the window did not answer for %1 ms").arg(stalls.Longest())));
     QCOMPARE(repeat.Tally()->Replicates(), std::uint64_t{kSlowTheory.Count});
     QVERIFY(repeat.Tally()->HasExactTimes());
     QVERIFY(repeat.Image1->accessibleDescription() != QString(TForm4::kPreparing));

@@ -29,6 +29,7 @@
 #include "PoolDrawing.h"
 #include "PoolReport.h"
 #include "RunLink.h"
+#include "StallWatch.h"
 #include "Unit1Fixture.h"
 #include "Unit5.h"
 
@@ -201,23 +202,13 @@ void Unit5Test::windowAnswersWhileTheoryIsWorkedOut() {
     // The exact chain of 2N = 500 to absorption takes a second or more.
     const std::string text = Links({{{"10", "250", "0.5", "30000"}, 3}});
     TForm5& window = Prepare(text);
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, this, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
     QSignalSpy ended(&window, &TForm5::ReplayEnded);
-    clock.start();
-    tick.start(10);
+    StallWatch stalls;
     QTest::mouseClick(window.Button2, Qt::LeftButton);
-    longest = std::max(longest, clock.elapsed());
-    last = clock.elapsed();
+    stalls.CallReturned();
     QVERIFY(!ended.isEmpty() || ended.wait(120000));
-    tick.stop();
-    QVERIFY2(longest < 500, qPrintable(QString("the window did not answer for %1 ms").arg(longest)));
+    stalls.Stop();
+    QVERIFY2(stalls.Longest() < 500, qPrintable(QString("the window did not answer for %1 ms").arg(stalls.Longest())));
     QCOMPARE(window.Pool()->Done(), 3u);
     QVERIFY(window.Pool()->Groups()[0].Expected.has_value());
     QCOMPARE(window.Image1->accessibleDescription().toStdString(), kirvo::drawing::PoolDescription(Direct(text)));

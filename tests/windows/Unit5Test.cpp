@@ -293,22 +293,40 @@ void Unit5Test::openFileReplacesTheBoxsText() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(text));
     file.close();
-    // The dialog is modal: answer it from a timer once it shows.
+    // The dialog is modal: answer it from a timer once it shows, typing the
+    // whole path as a user would; one still open seconds later is rejected,
+    // so that a dialog that refuses the answer fails the test, not hangs it.
     bool answered = false;
+    QElapsedTimer since;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(top);
             if (dialog == nullptr || !dialog->isVisible()) continue;
-            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
-            dialog->selectFile(file.fileName());
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            if (answered) {
+                if (since.elapsed() > 5000) {
+                    qWarning() << "the open dialog did not take" << file.fileName();
+                    dialog->reject();
+                    answer.stop();
+                }
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (name == nullptr || dialog->acceptMode() != QFileDialog::AcceptOpen) {
+                qWarning() << "not an open dialog with a file name box";
+                dialog->reject();
+                answer.stop();
+                return;
+            }
+            name->setText(file.fileName());
+            QTest::keyClick(name, Qt::Key_Return);
             answered = true;
-            answer.stop();
+            since.start();
         }
     });
     answer.start(20);
     QTest::mouseClick(window.Button1, Qt::LeftButton);
+    answer.stop();
     QVERIFY(answered);
     QCOMPARE(window.Memo1->toPlainText().toStdString(), text);
     QVERIFY(boxes_->Seen.empty());

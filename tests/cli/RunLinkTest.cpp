@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "KirvoOptions.h"
 #include "RunCommand.h"
 #include "RunLink.h"
 #include "RunTextCases.h"
+#include "UsageError.h"
 
 namespace kirvo::cli {
 namespace {
